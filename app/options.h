@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// Everything the command line can ask of a run.
+struct AppOptions {
+  bool headless = false;
+  double dt = 1.0 / 60.0;              ///< headless frame time, seconds
+  std::optional<double> seconds;       ///< stop after this much unscaled time
+  std::optional<long> frames;          ///< stop after this many frames
+  std::optional<int> level;            ///< start straight in a solo level
+  std::optional<std::string> race;     ///< start straight in a race on this track
+  std::string inputScript;
+  std::string traceFile;
+  std::string logFile;
+  std::string prefsFile;
+  bool printPrefs = false;
+  std::optional<unsigned> seed;
+  std::string screenshot;
+  double screenshotAt = 0.0;
+  std::string sdk = "off";
+  std::string platform = "desktop";
+  std::string sdkConfig;
+  std::string demo;
+};
+
+/// Parses argv; on bad arguments or --help returns nullopt and sets `exitCode`.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

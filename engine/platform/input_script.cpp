@@ -1,0 +1,165 @@
+#include "engine/platform/input_script.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace engine {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Splits one line into whitespace-separated words; a word that starts with '#' begins a
+// comment, so "A/B#2" stays a path while "A/B #2" is a path plus a comment.
+class Words {
+ public:
+  explicit Words(std::string_view line) : rest_(line) {}
+
+  /// The next word, or nothing at the end of the line or at a comment.
+  std::optional<std::string_view> Next() {
+    std::size_t i = 0;
+    while (i < rest_.size() && IsSpace(rest_[i])) ++i;
+    rest_.remove_prefix(i);
+    if (rest_.empty() || rest_.front() == '#') {
+      rest_ = {};
+      return std::nullopt;
+    }
+    std::size_t end = 0;
+    while (end < rest_.size() && !IsSpace(rest_[end])) ++end;
+    std::string_view word = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return word;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+struct Verb {
+  std::string_view name;
+  InputScriptEvent::Kind kind;
+  bool takesKey;
+};
+
+constexpr Verb kVerbs[] = {
+    {"down", InputScriptEvent::Kind::KeyDown, true},
+    {"up", InputScriptEvent::Kind::KeyUp, true},
+    {"tap", InputScriptEvent::Kind::Tap, false},
+    {"press", InputScriptEvent::Kind::Press, false},
+    {"release", InputScriptEvent::Kind::Release, false},
+};
+
+const Verb* FindVerb(std::string_view name) {
+  for (const Verb& v : kVerbs) {
+    if (v.name == name) return &v;
+  }
+  return nullptr;
+}
+
+// Parses one line into `event`. Returns the problem text, empty on success; `blank` is
+// set for lines that carry no event.
+std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blank) {
+  Words words(line);
+  const auto first = words.Next();
+  blank = !first;
+  if (blank) return {};
+
+  if (*first != "at") return fmt::format("expected 'at <seconds>' but found '{}'", *first);
+
+  const auto timeWord = words.Next();
+  if (!timeWord) return "missing time after 'at'";
+  double time = 0.0;
+  const char* begin = timeWord->data();
+  const char* end = begin + timeWord->size();
+  const auto [ptr, ec] = std::from_chars(begin, end, time);
+  // from_chars also accepts "inf" and "nan", which are caught below with their own message.
+  if (ec != std::errc() || ptr != end) return fmt::format("bad time '{}'", *timeWord);
+  if (!std::isfinite(time)) return fmt::format("time '{}' is not finite", *timeWord);
+  if (time < 0.0) return fmt::format("time '{}' is negative", *timeWord);
+
+  const auto verbWord = words.Next();
+  if (!verbWord) return fmt::format("missing action after time {}", *timeWord);
+  const Verb* verb = FindVerb(*verbWord);
+  if (!verb) {
+    return fmt::format("unknown action '{}' (expected down, up, tap, press or release)", *verbWord);
+  }
+
+  const auto target = words.Next();
+  if (!target) {
+    return fmt::format("'{}' needs a {}", verb->name, verb->takesKey ? "key name" : "UI object path");
+  }
+
+  event.time = time;
+  event.kind = verb->kind;
+  if (verb->takesKey) {
+    event.key = KeyFromName(*target);
+    if (event.key == KeyCode::None) return fmt::format("unknown key name '{}'", *target);
+    event.target = KeyName(event.key);
+  } else {
+    event.key = KeyCode::None;
+    event.target = std::string(*target);
+  }
+
+  if (const auto junk = words.Next()) {
+    return fmt::format("unexpected '{}' after {} '{}'", *junk, verb->takesKey ? "key name" : "path",
+                       *target);
+  }
+  return {};
+}
+
+}  // namespace
+
+InputScriptResult ParseInputScript(std::string_view text) {
+  InputScriptResult result;
+  // Scripts saved by some Windows editors start with a byte order mark.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+
+    InputScriptEvent event;
+    bool blank = false;
+    std::string problem = ParseLine(line, event, blank);
+    if (!problem.empty()) {
+      result.error = fmt::format("input script line {}: {}", lineNumber, problem);
+      result.events.clear();
+      return result;
+    }
+    if (blank) continue;
+    event.line = lineNumber;
+    result.events.push_back(std::move(event));
+  }
+
+  std::stable_sort(result.events.begin(), result.events.end(),
+                   [](const InputScriptEvent& a, const InputScriptEvent& b) { return a.time < b.time; });
+  result.ok = true;
+  return result;
+}
+
+InputScriptResult LoadInputScript(const std::string& path) {
+  InputScriptResult failed;
+  failed.error = fmt::format("input script: cannot read {}", path);
+
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return failed;
+  std::string text;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  // A directory opens fine on Linux and only fails on read, so check the stream too.
+  const bool readError = std::ferror(file) != 0;
+  std::fclose(file);
+  if (readError) return failed;
+  return ParseInputScript(text);
+}
+
+}  // namespace engine

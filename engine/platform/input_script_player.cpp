@@ -1,0 +1,77 @@
+#include "engine/platform/input_script_player.h"
+
+#include "engine/core/runtime.h"
+
+#include <fmt/format.h>
+
+namespace engine {
+namespace {
+InputScriptPlayer::Locator& GlobalLocator() {
+  static InputScriptPlayer::Locator locator;
+  return locator;
+}
+}  // namespace
+
+void InputScriptPlayer::SetLocator(Locator locator) { GlobalLocator() = std::move(locator); }
+
+bool InputScriptPlayer::PointerAt(Runtime& rt, const InputScriptEvent& e, glm::vec2& out) {
+  GameObject* go = rt.Find(e.target);
+  if (!go) {
+    error_ = fmt::format("input script line {}: no active object at \"{}\"", e.line, e.target);
+    return false;
+  }
+  const Locator& locate = GlobalLocator();
+  std::optional<glm::vec2> p = locate ? locate(*go) : std::nullopt;
+  if (!p) {
+    error_ = fmt::format("input script line {}: \"{}\" is not on screen", e.line, e.target);
+    return false;
+  }
+  out = *p;
+  return true;
+}
+
+bool InputScriptPlayer::Feed(Runtime& rt, double unscaledTime) {
+  if (!error_.empty()) return false;
+  InputState& in = rt.input();
+  for (const PendingUp& up : pendingUps_) {
+    in.QueuePointer({PointerEvent::Type::Up, up.pointerId, up.position});
+  }
+  pendingUps_.clear();
+  while (next_ < events_.size() && events_[next_].time <= unscaledTime + 1e-9) {
+    const InputScriptEvent& e = events_[next_++];
+    switch (e.kind) {
+      case InputScriptEvent::Kind::KeyDown: in.QueueKey(e.key, true); break;
+      case InputScriptEvent::Kind::KeyUp: in.QueueKey(e.key, false); break;
+      case InputScriptEvent::Kind::Tap: {
+        glm::vec2 p;
+        if (!PointerAt(rt, e, p)) return false;
+        const int id = nextPointerId_++;
+        in.QueuePointer({PointerEvent::Type::Down, id, p});
+        pendingUps_.push_back({id, p});
+        break;
+      }
+      case InputScriptEvent::Kind::Press: {
+        glm::vec2 p;
+        if (!PointerAt(rt, e, p)) return false;
+        if (held_.count(e.target)) break;
+        const int id = nextPointerId_++;
+        in.QueuePointer({PointerEvent::Type::Down, id, p});
+        held_[e.target] = {id, p};
+        break;
+      }
+      case InputScriptEvent::Kind::Release: {
+        auto it = held_.find(e.target);
+        if (it == held_.end()) {
+          error_ = fmt::format("input script line {}: release of \"{}\" that was never pressed", e.line, e.target);
+          return false;
+        }
+        in.QueuePointer({PointerEvent::Type::Up, it->second.pointerId, it->second.position});
+        held_.erase(it);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,473 @@
+#include "engine/platform/prefs_store.h"
+
+#include <fmt/format.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <set>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL,"
+    " value"
+    ") WITHOUT ROWID";
+
+std::string ErrorText(sqlite3* db, int rc) {
+  return db ? fmt::format("{} (code {})", sqlite3_errmsg(db), rc) : fmt::format("{} (code {})", sqlite3_errstr(rc), rc);
+}
+
+bool LeavesFileAlone(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+}
+
+// Runs a statement that needs no parameters and whose rows we do not read.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Same bits, not just same value: -0.0 must replace 0.0 and NaN must not count as changed
+// from itself.
+bool SameFloat(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Picks `<file>.corrupt-<unix time>` and a numbered variant if a damaged copy from the
+// same second is already there, so an earlier copy is never overwritten.
+std::string AsideName(const std::string& path) {
+  const std::string base = fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
+  std::string candidate = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = fmt::format("{}-{}", base, n);
+  return candidate;
+}
+
+// Moves the damaged file out of the way together with any write-ahead log. SQLite folds
+// a log it can read into the main file when our failed open closes, so one is only
+// left when the file could not be read at all; left behind, it would be replayed into
+// the fresh file on the next open.
+bool MoveAside(const std::string& path, std::string& aside, std::string& problem) {
+  aside = AsideName(path);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    problem = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-journal"}) {
+    const std::string side = path + suffix;
+    if (!fs::exists(fs::symlink_status(side, ec))) continue;
+    fs::rename(side, aside + suffix, ec);
+    if (ec) fs::remove(side, ec);
+  }
+  // The shared-memory index only mirrors the log and is rebuilt on demand.
+  fs::remove(path + "-shm", ec);
+  return true;
+}
+
+}  // namespace
+
+const char* PrefTypeName(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return "int";
+    case PrefType::Float: return "float";
+    case PrefType::String: return "string";
+  }
+  return "?";
+}
+
+std::shared_ptr<PrefsStore> PrefsStore::CreateInMemory() { return std::shared_ptr<PrefsStore>(new PrefsStore); }
+
+std::shared_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
+  std::shared_ptr<PrefsStore> store(new PrefsStore);
+  if (path.empty()) {
+    Log::Error("prefs: no folder to keep preferences in; settings will not be saved this session");
+    return store;
+  }
+
+  std::error_code ec;
+  const fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (ec) {
+    Log::Errorf("prefs: cannot create folder {} ({}); settings will not be saved this session", parent.string(),
+                ec.message());
+    return store;
+  }
+
+  std::string problem;
+  const OpenOutcome first = store->OpenFile(path, problem);
+  if (first == OpenOutcome::Ok) return store;
+
+  const auto status = fs::status(path, ec);
+  if (first == OpenOutcome::Unavailable || !fs::is_regular_file(status)) {
+    Log::Errorf("prefs: cannot open {}: {}; settings will not be saved this session", path, problem);
+    return store;
+  }
+
+  std::string aside;
+  std::string moveProblem;
+  if (!MoveAside(path, aside, moveProblem)) {
+    Log::Errorf("prefs: {} is unusable ({}) and cannot be moved aside ({}); settings will not be saved this session",
+                path, problem, moveProblem);
+    return store;
+  }
+  Log::Warningf("prefs: {} is unusable ({}); moved it to {} and starting from defaults", path, problem, aside);
+
+  if (store->OpenFile(path, problem) != OpenOutcome::Ok) {
+    Log::Errorf("prefs: cannot create {}: {}; settings will not be saved this session", path, problem);
+  }
+  return store;
+}
+
+PrefsStore::~PrefsStore() { CloseFile(); }
+
+void PrefsStore::CloseFile() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(delete_);
+  sqlite3_finalize(deleteAll_);
+  upsert_ = delete_ = deleteAll_ = nullptr;
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+PrefsStore::OpenOutcome PrefsStore::OpenFile(const std::string& path, std::string& problem) {
+  values_.clear();
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    // A second copy of the game (or --print-prefs) may briefly hold the lock.
+    sqlite3_busy_timeout(db_, 2000);
+    // Checked before anything is written, so a file that is not ours stays as it was.
+    rc = Validate(problem);
+  } else {
+    problem = ErrorText(db_, rc);
+  }
+  if (rc == SQLITE_OK) rc = Configure(problem);
+  if (rc == SQLITE_OK) {
+    rc = Exec(db_, kSchema);
+    if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  }
+  if (rc == SQLITE_OK) rc = LoadAll(problem);
+  if (rc == SQLITE_OK) rc = Prepare(problem);
+  if (rc != SQLITE_OK) {
+    CloseFile();
+    values_.clear();
+    return LeavesFileAlone(rc) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
+  }
+  path_ = path;
+  return OpenOutcome::Ok;
+}
+
+int PrefsStore::Configure(std::string& problem) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    // Some network file systems cannot share the WAL index; the store still works in
+    // the older journal mode, only with more syncing.
+    if (!mode || std::string_view(mode) != "wal") {
+      Log::Warningf("prefs: {} cannot use write-ahead logging (mode is {})", sqlite3_db_filename(db_, "main"),
+                    mode ? mode : "unknown");
+    }
+    rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return rc;
+
+  // NORMAL, not FULL: in WAL mode each commit is handed to the OS before the call
+  // returns, so it survives the game being killed or crashing; only a power cut or OS
+  // crash can lose the last commits, and it never corrupts the file. FULL would fsync
+  // on every setting change, which costs milliseconds on the slow SD cards and laptop
+  // disks the game runs on. Save() is the fsync point for callers that need more.
+  rc = Exec(db_, "PRAGMA synchronous=NORMAL");
+  if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  return rc;
+}
+
+int PrefsStore::Validate(std::string& problem) {
+  // The first statement is where SQLite actually reads the header, so this is also
+  // where a file of garbage is noticed.
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (verdict && std::string_view(verdict) == "ok") {
+      rc = SQLITE_OK;
+    } else {
+      // The full report lists every bad page; its first line is enough for the log.
+      const std::string_view report = verdict ? verdict : "no verdict";
+      problem = fmt::format("integrity check failed: {}", report.substr(0, report.find('\n')));
+      rc = SQLITE_CORRUPT;
+    }
+  } else {
+    problem = ErrorText(db_, rc);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return rc;
+
+  std::set<std::string> tables;
+  rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                          -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    tables.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return rc;
+
+  if (!tables.contains("prefs")) {
+    // Someone else's database: better set aside than mixed with our table. An empty
+    // one is a new file and gets the table after the journal is set up.
+    if (tables.empty()) return SQLITE_OK;
+    problem = fmt::format("not a preferences file (it has table {})", *tables.begin());
+    return SQLITE_NOTADB;
+  }
+
+  std::set<std::string> columns;
+  bool keyIsPrimary = false;
+  rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (name == "key" && sqlite3_column_int(stmt, 1) == 1) keyIsPrimary = true;
+    columns.insert(name);
+    rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) return rc;
+
+  if (columns != std::set<std::string>{"key", "type", "value"} || !keyIsPrimary) {
+    problem = "its prefs table has the wrong columns";
+    return SQLITE_NOTADB;
+  }
+  return SQLITE_OK;
+}
+
+int PrefsStore::LoadAll(std::string& problem) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    const std::string_view type = typeText ? typeText : "";
+    const int storage = sqlite3_column_type(stmt, 2);
+
+    // A row another tool wrote badly costs only that one setting, not the whole file.
+    if (type == "int" && storage == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+      if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+        values_.emplace(std::move(key), static_cast<int>(v));
+        continue;
+      }
+    } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+      values_.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+      continue;
+    } else if (type == "float" && storage == SQLITE_NULL) {
+      // SQLite stores a bound NaN as NULL.
+      values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+      continue;
+    } else if (type == "string" && storage == SQLITE_TEXT) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      values_.emplace(std::move(key), std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+      continue;
+    }
+    Log::Warningf("prefs: ignoring key '{}' in {}: its '{}' value cannot be read", key,
+                  sqlite3_db_filename(db_, "main"), type);
+  }
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_OK) values_.clear();
+  return rc;
+}
+
+int PrefsStore::Prepare(std::string& problem) {
+  int rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                              SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &delete_,
+                            nullptr);
+  }
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &deleteAll_, nullptr);
+  }
+  if (rc != SQLITE_OK) problem = ErrorText(db_, rc);
+  return rc;
+}
+
+bool PrefsStore::RunWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (rc == SQLITE_DONE) {
+    if (writeFailing_) Log::Infof("prefs: writing to {} works again", path_);
+    writeFailing_ = false;
+    return true;
+  }
+  // Logged once per run of failures: a full disk must not flood the log every frame.
+  if (!writeFailing_) {
+    Log::Errorf("prefs: could not {} '{}' in {}: {}; the value is kept for this session only", what, key, path_,
+                ErrorText(db_, rc));
+  }
+  writeFailing_ = true;
+  return false;
+}
+
+void PrefsStore::Put(std::string_view key, Value value) {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    const bool same = it->second.index() == value.index() &&
+                      (std::holds_alternative<float>(value)
+                           ? SameFloat(std::get<float>(it->second), std::get<float>(value))
+                           : it->second == value);
+    // Game code often sets a value every frame; unchanged values need no disk write,
+    // unless an earlier write failed and this is the chance to retry.
+    if (same && !writeFailing_) return;
+    it->second = std::move(value);
+  } else {
+    it = values_.emplace(std::string(key), std::move(value)).first;
+  }
+  if (!db_) return;
+
+  const Value& v = it->second;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const int* i = std::get_if<int>(&v)) {
+    sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 3, *i);
+  } else if (const float* f = std::get_if<float>(&v)) {
+    sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+    sqlite3_bind_double(upsert_, 3, *f);
+  } else {
+    const auto& s = std::get<std::string>(v);
+    sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+  RunWrite(upsert_, "save", key);
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+bool PrefsStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return values_.find(key) != values_.end();
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(mutex_);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  if (!db_) return;
+  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  RunWrite(delete_, "delete", key);
+}
+
+void PrefsStore::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  if (!db_) return;
+  RunWrite(deleteAll_, "delete", "*");
+}
+
+bool PrefsStore::Save() {
+  std::lock_guard lock(mutex_);
+  if (!db_) return false;
+  // TRUNCATE also empties the log file, so a later power cut has nothing to replay.
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    Log::Errorf("prefs: could not flush {}: {}", path_, ErrorText(db_, rc));
+    return false;
+  }
+  return true;
+}
+
+std::vector<PrefEntry> PrefsStore::Entries() const {
+  std::lock_guard lock(mutex_);
+  std::vector<PrefEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    PrefEntry& e = entries.emplace_back();
+    e.key = key;
+    if (const int* i = std::get_if<int>(&value)) {
+      e.type = PrefType::Int;
+      e.value = fmt::format("{}", *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      e.type = PrefType::Float;
+      // fmt prints the shortest text that parses back to this exact float (0.1f -> "0.1").
+      e.value = fmt::format("{}", *f);
+    } else {
+      e.type = PrefType::String;
+      e.value = std::get<std::string>(value);
+    }
+  }
+  return entries;
+}
+
+std::string DefaultPrefsPath() {
+  // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return (fs::path(xdg) / "rampline" / "prefs.sqlite3").string();
+
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
+    home = h;
+  } else {
+    // Started without HOME (some service managers): ask the user database instead.
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) {
+      home = found->pw_dir;
+    }
+  }
+  if (home.empty()) return {};
+  return (fs::path(home) / ".local" / "share" / "rampline" / "prefs.sqlite3").string();
+}
+
+}  // namespace engine
