@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -129,15 +131,18 @@ TEST(AudioWavFileTest, MissingFileIsNullWithErrorNamingIt) {
 
 TEST(AudioWavFileTest, WriterRefusesImpossibleLayoutsAndUnwritablePaths) {
   ScopedLogCapture cap;
+  // Unique per process: /tmp is shared with other programs and parallel test runs.
+  const std::string out = ::testing::TempDir() + "/refused_" + std::to_string(::getpid()) + ".wav";
+  std::filesystem::remove(out);
   const std::vector<std::int16_t> three = {1, 2, 3};
-  EXPECT_FALSE(WriteWav16(::testing::TempDir() + "/x.wav", three, 2, 8000));  // half a stereo frame
-  EXPECT_FALSE(WriteWav16(::testing::TempDir() + "/x.wav", three, 0, 8000));
-  EXPECT_FALSE(WriteWav16(::testing::TempDir() + "/x.wav", three, 1, 0));
-  EXPECT_FALSE(WriteWav16(::testing::TempDir() + "/x.wav", std::vector<std::int16_t>(6, 1), 3, 8000))
+  EXPECT_FALSE(WriteWav16(out, three, 2, 8000));  // half a stereo frame
+  EXPECT_FALSE(WriteWav16(out, three, 0, 8000));
+  EXPECT_FALSE(WriteWav16(out, three, 1, 0));
+  EXPECT_FALSE(WriteWav16(out, std::vector<std::int16_t>(6, 1), 3, 8000))
       << "nothing we could not load back";
-  EXPECT_FALSE(WriteWav16(::testing::TempDir() + "/x.wav", {}, 1, 8000));
+  EXPECT_FALSE(WriteWav16(out, {}, 1, 8000));
   EXPECT_EQ(cap->Count("WriteWav16"), 5);
-  EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "/x.wav"));
+  EXPECT_FALSE(std::filesystem::exists(out));
 
   EXPECT_FALSE(WriteWav16("/no/such/dir/out.wav", three, 1, 8000));
   EXPECT_TRUE(cap->Contains("/no/such/dir/out.wav"));
