@@ -8,6 +8,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/trace.h"
+#include "engine/ui/ui_screen.h"
 
 #include <fmt/format.h>
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   const std::string prefsPath = options.prefsFile.empty() ? engine::DefaultPrefsPath() : options.prefsFile;
   engine::PlayerPrefs::Use(engine::PrefsStore::Open(prefsPath));
   engine::Resources::SetRoot(FindResourceRoot(argv[0]));
+  engine::InstallUiScriptLocator();
 
   int result = 0;
   {

@@ -128,6 +128,18 @@ TEST_F(CliTest, WindowWithoutDisplaySaysWhatFailed) {
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
+TEST_F(CliTest, HeadlessScreenshotOfTheUiDemo) {
+  RunResult r = Run("--headless --demo ui --seconds 0.5 --screenshot " + Path("shot.png") + " --at 1 --prefs " +
+                    Path("p"));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(fs::exists(Path("shot.png"))) << r.output;
+  const std::string png = Read(Path("shot.png"));
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // A real frame of the demo compresses to far more than a blank one would.
+  EXPECT_GT(png.size(), 20000u);
+  EXPECT_EQ(Run("--headless --demo nope").exitCode, 2);
+}
+
 TEST_F(CliTest, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(Run("--headless --dt -1").exitCode, 2);
   EXPECT_EQ(Run("--no-such-flag").exitCode, 2);
