@@ -34,7 +34,6 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     return 1;
   }
   if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot, options.screenshotAt);
-  engine::Log::Infof("window: {} ({})", window->glDescription(), window->videoDriver());
 
   while (window->PumpEvents(rt)) {
     rt.Tick(window->FrameSeconds());
