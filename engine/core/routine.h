@@ -105,8 +105,13 @@ struct WaitForFixedUpdate {
   void await_resume() const noexcept {}
 };
 
+// The waits that hold a std::function or a shared_ptr have real constructors: g++ 12
+// destroys a braced aggregate temporary twice when it is awaited directly
+// (co_await Wait{op}), which frees the operation under the routine's feet.
+
 /// Resumes on the first frame (from the next one on) where `predicate` is true.
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -115,6 +120,7 @@ struct WaitUntil {
 
 /// Resumes once the operation is done.
 struct Wait {
+  explicit Wait(AsyncOperationPtr o) : op(std::move(o)) {}
   AsyncOperationPtr op;
   bool await_ready() const noexcept { return !op || op->isDone(); }
   void await_suspend(Routine::Handle h) const;
