@@ -1,6 +1,11 @@
 #include "app/options.h"
 #include "app/runners.h"
 
+#include "content/register_content.h"
+#include "game/sdk/kx_utils.h"
+#include "game/sdk/plat_utils.h"
+#include "game/state/pref_assignment.h"
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -51,8 +56,18 @@ int main(int argc, char** argv) {
 
   const std::string prefsPath = options.prefsFile.empty() ? engine::DefaultPrefsPath() : options.prefsFile;
   engine::PlayerPrefs::Use(engine::PrefsStore::Open(prefsPath));
+  for (const std::string& assignment : options.setPrefs) {
+    std::string error;
+    if (!ApplyPrefAssignment(assignment, &error)) {
+      fmt::print(stderr, "rampline: --set-pref {}: {}\n", assignment, error);
+      return 2;
+    }
+  }
+  KxUtils::SetOpenADSetting(options.sdk == "on");
+  PlatUtils::SetPlatform(options.platform);
   engine::Resources::SetRoot(FindResourceRoot(argv[0]));
   engine::InstallUiScriptLocator();
+  RegisterContent();
 
   int result = 0;
   {

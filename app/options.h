@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,6 +26,7 @@ struct AppOptions {
   std::string platform = "desktop";
   std::string sdkConfig;
   std::string demo;
+  std::vector<std::string> setPrefs;  ///< KEY=VALUE assignments applied before start-up
 };
 
 /// Parses argv; on bad arguments or --help returns nullopt and sets `exitCode`.

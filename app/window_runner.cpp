@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "game/state/device_vibrator.h"
 
 #include <cstdlib>
 #include <string>
@@ -34,12 +35,15 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     return 1;
   }
   if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot, options.screenshotAt);
+  // There is no phone vibrator here; a connected gamepad rumbles instead.
+  DeviceVibrator::UseGamepad(&window->input());
 
   while (window->PumpEvents(rt)) {
     rt.Tick(window->FrameSeconds());
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
   }
+  DeviceVibrator::UseGamepad(nullptr);
   render.DetachWindow();
   return 0;
 }

@@ -140,6 +140,38 @@ TEST_F(CliTest, HeadlessScreenshotOfTheUiDemo) {
   EXPECT_EQ(Run("--headless --demo nope").exitCode, 2);
 }
 
+TEST_F(CliTest, FreshRunCreatesDefaultsAndTheSameDayChangesNothing) {
+  RunResult first = Run("--headless --frames 3 --print-prefs --prefs " + Path("p"));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  for (const char* line : {"Coin=0\n", "FreeCount=2\n", "Lotterynumber=0\n", "UnlockLevel=1\n", "SoundOn=1\n"}) {
+    EXPECT_NE(first.output.find(line), std::string::npos) << line << first.output;
+  }
+  EXPECT_NE(first.output.find("LastResetDate="), std::string::npos);
+  RunResult second = Run("--headless --frames 3 --print-prefs --prefs " + Path("p"));
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  auto prefsOf = [](const std::string& out) {
+    std::string kept;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      if (line.find('=') != std::string::npos && line.rfind("[", 0) != 0) kept += line + "\n";
+    }
+    return kept;
+  };
+  EXPECT_EQ(prefsOf(first.output), prefsOf(second.output));
+}
+
+TEST_F(CliTest, SetPrefPreparesSavedStatesBeforeStartUp) {
+  // An earlier day's reset date: the daily reset runs again and adds a free spin.
+  RunResult r = Run("--headless --frames 3 --print-prefs --prefs " + Path("p") +
+                    " --set-pref FreeCount=0 --set-pref \"LastResetDate=2026-01-02 08:00:00\" --set-pref Coin=1500");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Coin=1500\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("FreeCount=1\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("LastResetDate=2026-01-02"), std::string::npos) << r.output;
+  EXPECT_EQ(Run("--headless --frames 1 --set-pref =3").exitCode, 2);
+  EXPECT_EQ(Run("--headless --frames 1 --set-pref Coin").exitCode, 2);
+}
+
 TEST_F(CliTest, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(Run("--headless --dt -1").exitCode, 2);
   EXPECT_EQ(Run("--no-such-flag").exitCode, 2);

@@ -1,0 +1,22 @@
+#include "content/register_content.h"
+
+#include "content/backgrounds/backgrounds.h"
+#include "content/roots/level_roots.h"
+#include "engine/platform/component_registry.h"
+#include "engine/platform/template_document.h"
+#include "game/state/level_components.h"
+#include "game/state/level_config.h"
+
+void RegisterContent() {
+  // The component registry outlives Resources::Reset; describe the types only once.
+  static const bool described = [] {
+    RegisterLevelComponents(engine::ComponentRegistry::Global());
+    return true;
+  }();
+  (void)described;
+
+  engine::RegisterTemplateDocumentLoader(engine::ComponentRegistry::Global());
+  LevelConfig::RegisterResourceLoader();
+  content::bg::RegisterBackgrounds();
+  content::RegisterLevelRoots();
+}

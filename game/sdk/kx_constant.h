@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+struct KxConstant {
+  // The publisher's native host class on Android.
+  static inline const std::string JniClassName = "aa.b.c.a";
+  // Preference keys of the reporting login.
+  static inline const std::string ST_KEY_UID = "st_key_uid";
+  static inline const std::string ST_KEY_UUID = "st_key_uuid";
+};

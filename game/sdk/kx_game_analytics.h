@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "game/sdk/kx_types.h"
+
+// Level and custom-event reports to the publisher. While the services are off every call
+// is silent; the game passes its own level numbering (see GlobalValuesManager's reported
+// level number) and "对战：" as the game name of races.
+class KxGameAnalytics {
+ public:
+  // Level of the last GameStart.
+  static inline int cur_level = 0;
+
+  static void GameStart(int level, std::string_view gameName = "");
+  static void GameWin(int level, std::string_view gameName = "");
+  static void GameFail(int level, std::string_view gameName = "");
+  static void EventWithName(std::string_view name);
+  static void EventWithNameAndstringValue(std::string_view name, std::string_view value);
+  static void EventWithNameAndIntValue(std::string_view name, float value);
+  static void EventWithNameAndJsonValue(std::string_view name, const KxJson& value);
+
+  static void ResetStaticState();
+};

@@ -1,0 +1,239 @@
+#include "game/state/level_config.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/resources.h"
+#include "game/state/global_values_manager.h"
+#include "game/state/tarn_tools.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// "{0:D3}": at least three digits, the sign in front of them.
+std::string D3(int n) {
+  const std::string digits = fmt::format("{:03}", std::abs(static_cast<long long>(n)));
+  return n < 0 ? "-" + digits : digits;
+}
+
+// Tagging the loaded template: every instance made from it carries the tag, which is
+// how revive finds the level and its obstacle group again.
+engine::TemplatePtr Tagged(const engine::TemplatePtr& templ, const std::string& tag) {
+  if (!templ || tag.empty()) return templ;
+  return std::make_shared<engine::Template>(templ->name, [templ, tag](engine::GameObject& root) {
+    templ->Build(root);
+    root.tag = tag;
+  });
+}
+
+engine::TemplatePtr LoadTemplate(const std::string& path) { return engine::Resources::Load<engine::Template>(path); }
+
+}  // namespace
+
+std::string LevelConfig::LevelObjPath(int levelId) { return "Prefabs/Level/LevelObj/Level_" + D3(levelId); }
+std::string LevelConfig::LevelResetObjPath(int levelId) {
+  return "Prefabs/Level/ResetObj/LevelResetObj_" + D3(levelId);
+}
+std::string LevelConfig::PVELevelPath(int pveId) { return "Prefabs/PVE/Level/PVE_Level_" + D3(pveId); }
+
+bool LevelConfig::LoadResources() {
+  const GlobalValuesManager* manager = GlobalValuesManager::instance.Get();
+  return LoadResources(manager != nullptr && manager->IsTest);
+}
+
+bool LevelConfig::LoadResources(bool testMode) {
+  bool complete = true;
+  if (testMode) {
+    // Cell sprites have no resource form yet; the asset's own list stands.
+    if (levelCellImages.empty()) {
+      engine::Log::Warningf("LevelConfig: level cell sprites under \"{}\" cannot be loaded from resources",
+                            levelCellImagesPath);
+    }
+    levelCellPrefab = LoadTemplate(levelCellPrefabPath);
+    complete = complete && levelCellPrefab != nullptr;
+    auto colours = TarnTools::TXT2Dictionary<std::string, std::string>(
+        engine::Resources::Load<engine::TextAsset>(levelNumberColorTxtPath), "\t");
+    if (!colours) {
+      engine::Log::Errorf("LevelConfig.LoadResources: stopped at the colour table \"{}\"", levelNumberColorTxtPath);
+      return false;
+    }
+    levelCellNumberColor = std::move(*colours);
+  }
+
+  auto passTimes =
+      TarnTools::TXT2Dictionary<int, int>(engine::Resources::Load<engine::TextAsset>(levelPassTimeTxtPath), "\t");
+  if (!passTimes) {
+    engine::Log::Errorf("LevelConfig.LoadResources: stopped at the pass-time table \"{}\"", levelPassTimeTxtPath);
+    return false;
+  }
+  levelPassTime = std::move(*passTimes);
+
+  levelRoot = LoadTemplate(LEVEL_ROOT_PATH);
+  complete = complete && levelRoot != nullptr;
+  if (PVE) {
+    pveLevelRoot = LoadTemplate(PVE_ROOT_PATH);
+    complete = complete && pveLevelRoot != nullptr;
+  }
+  return complete;
+}
+
+int LevelConfig::GetCurLevelPassTime(int curLevel) const {
+  auto it = levelPassTime.find(curLevel);
+  return it == levelPassTime.end() ? NO_PASS_TIME : it->second;
+}
+
+int LevelConfig::GetBgIndexOfLevel(int levelId) const {
+  if (levelId <= 10) return 2;
+  if (levelId >= 20 && levelId <= 29) return 0;
+  if (levelId == 30) return 1;
+  const int perMap = NUMBER_OF_LEVELS_PRE_MAP;
+  const int maps = LEVEL_MAP_COUNT;
+  if (perMap <= 0 || maps <= 0) return -1;
+  return ((levelId - 1) % (perMap * maps)) / perMap;
+}
+
+engine::Routine LevelConfig::InitLevelByIdAsync(int levelId, engine::Transform* parent) {
+  engine::Runtime& rt = engine::Runtime::Current();
+  const bool underParent = parent != nullptr;
+  const engine::Ref<engine::GameObject> parentObject(underParent ? &parent->gameObject() : nullptr);
+  const std::string levelPath = LevelObjPath(levelId);
+  const std::string resetPath = LevelResetObjPath(levelId);
+
+  auto levelRequest = engine::Resources::LoadAsync<engine::Template>(rt, levelPath);
+  auto resetRequest = engine::Resources::LoadAsync<engine::Template>(rt, resetPath);
+  // Named awaiters: g++ 12 releases a braced temporary's shared pointer twice when it is
+  // awaited directly, which frees the request under our feet.
+  engine::Wait levelLoaded{levelRequest};
+  co_await levelLoaded;
+  engine::Wait resetLoaded{resetRequest};
+  co_await resetLoaded;
+
+  // Everything is checked before the first object exists, so a failed build leaves
+  // nothing behind and the scene stays usable.
+  const engine::TemplatePtr level = levelRequest->Get<engine::Template>();
+  const engine::TemplatePtr reset = resetRequest->Get<engine::Template>();
+  if (!level) {
+    engine::Log::Errorf("LevelConfig: level {} cannot be built: no level template \"{}\"", levelId, levelPath);
+    co_return;
+  }
+  if (!reset) {
+    engine::Log::Errorf("LevelConfig: level {} cannot be built: no obstacle template \"{}\"", levelId, resetPath);
+    co_return;
+  }
+  if (!levelRoot) {
+    engine::Log::Errorf("LevelConfig: level {} cannot be built: the level root \"{}\" is not loaded", levelId,
+                        LEVEL_ROOT_PATH);
+    co_return;
+  }
+  const int bg = GetBgIndexOfLevel(levelId);
+  if (bg < 0 || static_cast<size_t>(bg) >= levelBgObj.size() || !levelBgObj[static_cast<size_t>(bg)]) {
+    engine::Log::Errorf("LevelConfig: level {} cannot be built: background entry {} is missing (levelBgObj holds {})",
+                        levelId, bg, levelBgObj.size());
+    co_return;
+  }
+  if (underParent && !parentObject) {
+    engine::Log::Warningf("LevelConfig: level {} not built: its parent was destroyed while it loaded", levelId);
+    co_return;
+  }
+  engine::Transform* at = underParent ? &parentObject->transform() : nullptr;
+
+  engine::GameObject* levelObj = engine::Instantiate(*Tagged(level, levelObjTag), at);
+  engine::Instantiate(*levelBgObj[static_cast<size_t>(bg)], &levelObj->transform());
+  engine::Instantiate(*Tagged(reset, resetObjTag), &levelObj->transform());
+  engine::Instantiate(*levelRoot, at);
+}
+
+engine::GameObject* LevelConfig::InitPVELevelById(int pveId, engine::Transform* parent) {
+  const std::string path = PVELevelPath(pveId);
+  const engine::TemplatePtr track = LoadTemplate(path);
+  if (!track) {
+    engine::Log::Errorf("LevelConfig: track {} cannot be built: no track template \"{}\"", pveId, path);
+    return nullptr;
+  }
+  if (!pveLevelRoot) {
+    engine::Log::Errorf("LevelConfig: track {} cannot be built: the race root \"{}\" is not loaded", pveId,
+                        PVE_ROOT_PATH);
+    return nullptr;
+  }
+  // Tracks 7 and later bring their own background.
+  const bool themed = pveId <= 6;
+  const int bg = pveId - 1;
+  if (themed && (bg < 0 || static_cast<size_t>(bg) >= levelBgObj.size() || !levelBgObj[static_cast<size_t>(bg)])) {
+    engine::Log::Errorf("LevelConfig: track {} cannot be built: background entry {} is missing (levelBgObj holds {})",
+                        pveId, bg, levelBgObj.size());
+    return nullptr;
+  }
+  engine::GameObject* trackObj = engine::Instantiate(*track, parent);
+  if (themed) engine::Instantiate(*levelBgObj[static_cast<size_t>(bg)], &trackObj->transform());
+  engine::Instantiate(*pveLevelRoot, parent);
+  return trackObj;
+}
+
+engine::TemplatePtr LevelConfig::GetResetObjById(int index) const {
+  const std::string path = LevelResetObjPath(index);
+  const engine::TemplatePtr reset = LoadTemplate(path);
+  if (!reset) {
+    engine::Log::Errorf("LevelConfig: no obstacle template \"{}\" for level {}", path, index);
+    return nullptr;
+  }
+  return Tagged(reset, resetObjTag);
+}
+
+const engine::FieldList<LevelConfig>& LevelConfig::Fields() {
+  static const engine::FieldList<LevelConfig> fields = [] {
+    engine::FieldList<LevelConfig> f;
+    f.Field("PVE", &LevelConfig::PVE)
+        .Field("LEVEL_MAP_COUNT", &LevelConfig::LEVEL_MAP_COUNT)
+        .Field("GRID_CAPACITY", &LevelConfig::GRID_CAPACITY)
+        .Field("NUMBER_OF_LEVELS_PRE_MAP", &LevelConfig::NUMBER_OF_LEVELS_PRE_MAP)
+        .Field("levelCellImagesPath", &LevelConfig::levelCellImagesPath)
+        .Field("numberImagesPath", &LevelConfig::numberImagesPath)
+        .Field("levelCellPrefabPath", &LevelConfig::levelCellPrefabPath)
+        .Field("levelNumberColorTxtPath", &LevelConfig::levelNumberColorTxtPath)
+        .Field("levelPassTimeTxtPath", &LevelConfig::levelPassTimeTxtPath)
+        .Field("levelCellPrefab", &LevelConfig::levelCellPrefab)
+        .Field("levelBgObj", &LevelConfig::levelBgObj)
+        .Field("levelObjTag", &LevelConfig::levelObjTag)
+        .Field("resetObjTag", &LevelConfig::resetObjTag);
+    return f;
+  }();
+  return fields;
+}
+
+std::shared_ptr<LevelConfig> LevelConfig::FromJson(std::string_view resourcePath, std::string_view jsonText,
+                                                   std::string& error) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string what = e.what();
+    const size_t tagEnd = what.find("] ");
+    error = std::string(resourcePath) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+    return nullptr;
+  }
+  auto config = std::make_shared<LevelConfig>();
+  std::string why;
+  if (!engine::ReadFields(Fields(), doc, *config, why)) {
+    error = std::string(resourcePath) + ": " + why;
+    return nullptr;
+  }
+  return config;
+}
+
+void LevelConfig::RegisterResourceLoader() {
+  engine::Resources::RegisterLoader<LevelConfig>([](const std::string& path) -> std::shared_ptr<engine::Asset> {
+    const std::string file = engine::Resources::FindFile(path, {".json"});
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto config = FromJson(path, text.str(), error);
+    if (!config) engine::Log::Error(error);
+    return config;
+  });
+}

@@ -1,0 +1,23 @@
+#include "game/state/startup_objects.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "game/sdk/kx_utils.h"
+#include "game/state/global_values_manager.h"
+
+namespace {
+
+template <class T>
+void CreateOnce(const char* name) {
+  if (engine::FindObjectOfType<T>(/*includeInactive=*/true)) return;
+  engine::GameObject* go = engine::GameObject::Create(name);
+  go->AddComponent<T>();
+  engine::DontDestroyOnLoad(go);
+}
+
+}  // namespace
+
+void BuildStartupObjects() {
+  CreateOnce<KxUtils>("KxUtils");
+  CreateOnce<GlobalValuesManager>("GlobalValuesManager");
+}
