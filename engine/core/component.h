@@ -81,9 +81,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The base versions mark themselves unused, so the frame loop stops calling a phase the
+  // component never overrode. @warning Do not call Component::Update() (and the other two)
+  // from an override.
+  virtual void Update() { skipUpdate_ = true; }
+  virtual void FixedUpdate() { skipFixedUpdate_ = true; }
+  virtual void LateUpdate() { skipLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -100,6 +103,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroyQueued_ = false;
+  bool skipUpdate_ = false;
+  bool skipFixedUpdate_ = false;
+  bool skipLateUpdate_ = false;
   int liveIndex_ = -1;
   std::unordered_map<std::string, std::function<void()>> methods_;
 };

@@ -115,13 +115,13 @@ void Runtime::Tick(double unscaledSeconds) {
   t.time += scaled;
 
   for (size_t i = 0, n = live_.size(); i < n; ++i) {
-    if (Component* c = live_[i]; c && c->started_) c->Update();
+    if (Component* c = live_[i]; c && c->started_ && !c->skipUpdate_) c->Update();
   }
   ResumeRoutines(false);
   RunInvokes();
   RunHooks(Phase::Deferred);
   for (size_t i = 0, n = live_.size(); i < n; ++i) {
-    if (Component* c = live_[i]; c && c->started_) c->LateUpdate();
+    if (Component* c = live_[i]; c && c->started_ && !c->skipLateUpdate_) c->LateUpdate();
   }
   EndOfFrame();
   RunHooks(Phase::Render);
@@ -135,7 +135,7 @@ void Runtime::RunFixedStep() {
   t.deltaTime = t.fixedDeltaTime;
   t.fixedTime += t.fixedDeltaTime;
   for (size_t i = 0, n = live_.size(); i < n; ++i) {
-    if (Component* c = live_[i]; c && c->started_) c->FixedUpdate();
+    if (Component* c = live_[i]; c && c->started_ && !c->skipFixedUpdate_) c->FixedUpdate();
   }
   RunHooks(Phase::FixedStep);
   ResumeRoutines(true);
