@@ -2,6 +2,7 @@
 #include "app/runners.h"
 
 #include "content/register_content.h"
+#include "game/audio/audio_assets.h"
 #include "game/sdk/kx_utils.h"
 #include "game/sdk/plat_utils.h"
 #include "game/state/pref_assignment.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   engine::Resources::SetRoot(FindResourceRoot(argv[0]));
   engine::InstallUiScriptLocator();
   RegisterContent();
+  RegisterAudioAssets();
 
   int result = 0;
   {

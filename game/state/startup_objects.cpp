@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "game/audio/music_manager.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 
@@ -20,4 +21,6 @@ void CreateOnce(const char* name) {
 void BuildStartupObjects() {
   CreateOnce<KxUtils>("KxUtils");
   CreateOnce<GlobalValuesManager>("GlobalValuesManager");
+  // The sound manager reads the sound switch the game state loads, so it comes last.
+  CreateMusicManager();
 }
