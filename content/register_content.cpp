@@ -4,6 +4,7 @@
 #include "content/roots/level_roots.h"
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
+#include "game/state/change_camera_trigger.h"
 #include "game/state/level_components.h"
 #include "game/state/level_config.h"
 
@@ -11,6 +12,7 @@ void RegisterContent() {
   // The component registry outlives Resources::Reset; describe the types only once.
   static const bool described = [] {
     RegisterLevelComponents(engine::ComponentRegistry::Global());
+    RegisterCameraComponents(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;

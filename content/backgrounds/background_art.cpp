@@ -81,8 +81,9 @@ void AddCloud(engine::Mesh& mesh, glm::vec2 at, float size, const engine::Color&
 void AddRoundTree(engine::Mesh& mesh, glm::vec2 foot, float height, const engine::Color& trunk,
                   const engine::Color& crown, float z) {
   const float w = height * 0.09f;
+  // The trunk sits a hair behind the crown it overlaps, or the two fight over depth.
   engine::shapes::AddGradientRect(mesh, foot + glm::vec2(-w, 0.0f), foot + glm::vec2(w, height * 0.55f), trunk, trunk,
-                                  engine::shapes::GradientDirection::Vertical, z);
+                                  engine::shapes::GradientDirection::Vertical, z + 0.02f);
   const engine::Color light(std::min(crown.r * 1.15f, 1.0f), std::min(crown.g * 1.15f, 1.0f),
                             std::min(crown.b * 1.15f, 1.0f), crown.a);
   // The lighter crown is drawn a hair nearer so the two never fight over depth.
@@ -94,7 +95,7 @@ void AddPine(engine::Mesh& mesh, glm::vec2 foot, float height, const engine::Col
              const engine::Color* snow, float z) {
   const float w = height * 0.06f;
   engine::shapes::AddGradientRect(mesh, foot + glm::vec2(-w, 0.0f), foot + glm::vec2(w, height * 0.3f), trunk, trunk,
-                                  engine::shapes::GradientDirection::Vertical, z);
+                                  engine::shapes::GradientDirection::Vertical, z + 0.02f);
   for (int tier = 0; tier < 3; ++tier) {
     const float y0 = height * (0.18f + 0.24f * static_cast<float>(tier));
     const float half = height * (0.34f - 0.08f * static_cast<float>(tier));

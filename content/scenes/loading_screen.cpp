@@ -1,0 +1,106 @@
+#include "content/scenes/scenery.h"
+#include "content/scenes/scenes.h"
+#include "content/scenes/ui_kit.h"
+
+#include "engine/core/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/shapes.h"
+#include "game/state/load_panel.h"
+
+#include <array>
+
+namespace content::scenes {
+
+namespace {
+
+using engine::ColorFromHex;
+
+// What a new rider should know; one is shown per start.
+constexpr std::array<const char*, 5> kTips = {
+    "Tip: lean back before a landing so the rear wheel touches down first.",
+    "Tip: every flip you land pays 100 coins at the finish.",
+    "Tip: beat a level's pass time for all three stars.",
+    "Tip: crashed? Watch a video to ride on from the last checkpoint.",
+    "Tip: 25 solo levels passed open the races against four rivals.",
+};
+
+// A dusk sky over three lavender ridges, and a rider cresting the nearest one.
+void BuildDuskScenery(engine::GameObject& root) {
+  engine::GameObject* camGo = engine::GameObject::Create("LoadingCamera", &root.transform());
+  camGo->tag = "MainCamera";
+  camGo->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+  auto* cam = camGo->AddComponent<engine::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5.4f;
+  cam->farClipPlane = 200.0f;
+  cam->backgroundColor = ColorFromHex(0x23264F);
+
+  const float L = -40.0f, R = 40.0f;
+  auto sky = engine::Mesh::Create("LoadingSky");
+  engine::shapes::AddGradientRect(*sky, {L, -6.0f}, {R, 0.6f}, ColorFromHex(0xFFB980), ColorFromHex(0xF07E8C));
+  engine::shapes::AddGradientRect(*sky, {L, 0.6f}, {R, 6.0f}, ColorFromHex(0xF07E8C), ColorFromHex(0x2B2F6B));
+  art::MeshObject("Sky", &root.transform(), sky, {0, 0, 60});
+
+  auto sun = engine::Mesh::Create("LoadingSun");
+  engine::shapes::AddRing(*sun, {3.6f, -0.4f}, 1.55f, 2.6f, ColorFromHex(0xFFE6B0, 0.18f), 64);
+  engine::shapes::AddRing(*sun, {3.6f, -0.4f}, 1.35f, 1.55f, ColorFromHex(0xFFE6B0, 0.4f), 64);
+  art::MeshObject("SunGlow", &root.transform(), sun, {0, 0, 50}, engine::BlendMode::Alpha);
+  auto disc = engine::Mesh::Create("LoadingSunDisc");
+  engine::shapes::AddCircle(*disc, {3.6f, -0.4f}, 1.35f, ColorFromHex(0xFFE9B8), 64);
+  art::MeshObject("Sun", &root.transform(), disc, {0, 0, 55});
+
+  auto far = engine::Mesh::Create("LoadingFar");
+  art::AddHill(*far, art::Crest(L, R, -1.3f, 1.6f, 9.0f, 0.7f), -8.0f, ColorFromHex(0xB87A9E), ColorFromHex(0xA07AAE));
+  art::MeshObject("FarHills", &root.transform(), far, {0, 0, 40});
+
+  auto mid = engine::Mesh::Create("LoadingMid");
+  art::AddHill(*mid, art::Crest(L, R, -2.7f, 1.0f, 6.5f, 2.3f), -8.0f, ColorFromHex(0x4D3F78), ColorFromHex(0x6F5592));
+  art::MeshObject("MidHills", &root.transform(), mid, {0, 0, 30});
+
+  // The near ridge rises into a kicker the rider is just leaving.
+  std::vector<glm::vec2> crest;
+  for (int i = 0; i <= 160; ++i) {
+    const float x = L + (R - L) * static_cast<float>(i) / 160.0f;
+    float y = -3.55f + 0.18f * std::sin(x * 0.7f);
+    // A smooth ramp up to a lip at x = -1.2.
+    if (x > -5.0f && x < -1.2f) y += 1.1f * std::pow((x + 5.0f) / 3.8f, 2.0f);
+    crest.emplace_back(x, y);
+  }
+  auto near = engine::Mesh::Create("LoadingNear");
+  art::AddHill(*near, crest, -8.0f, ColorFromHex(0x15122B), ColorFromHex(0x241E45));
+  art::MeshObject("NearHill", &root.transform(), near, {0, 0, 20});
+
+  // The bike in the air just past the lip, nose up.
+  auto bike = engine::Mesh::Create("LoadingBike");
+  art::AddBikeAndRider(*bike, {0.2f, -1.75f}, 1.15f, 14.0f, art::BikeColors::Silhouette(ColorFromHex(0x15122B)));
+  art::MeshObject("Rider", &root.transform(), bike, {0, 0, 10});
+}
+
+}  // namespace
+
+void BuildLoadingScreen() {
+  engine::GameObject* root = engine::GameObject::Create("LoadingScreen");
+  BuildDuskScenery(*root);
+
+  engine::GameObject* canvas = ui::MakeCanvas("Canvas", &root->transform());
+  engine::RectTransform* panelRect = ui::Fill("LoadPanel", *canvas);
+  engine::GameObject& panel = panelRect->gameObject();
+
+  engine::RectTransform* title = ui::Rect("Title", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {1400, 220});
+  ui::Label(title->gameObject(), "Text", "Rampline", 168, engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFF4E6),
+            true, true);
+  engine::RectTransform* tag = ui::Rect("Tagline", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -330}, {1400, 60});
+  ui::Label(tag->gameObject(), "Text", "ride the ramps · land the flips", 40, engine::TextAnchor::MiddleCenter,
+            ColorFromHex(0xFFE0D0, 0.9f), false, true);
+
+  engine::Slider* slider = ui::MakeProgressBar(panel, "LoadSlider", {0.5f, 0}, {0, 170}, {980, 40},
+                                               ColorFromHex(0x0C0A1E, 0.7f), ColorFromHex(0xFFA24C));
+  engine::RectTransform* tip = ui::Rect("Tip", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 92}, {1500, 60});
+  ui::Label(tip->gameObject(), "Text", kTips[static_cast<size_t>(engine::Random::Range(0, int(kTips.size())))], 34,
+            engine::TextAnchor::MiddleCenter, ColorFromHex(0xD9D2F2), false, true);
+
+  auto* loader = panel.AddComponent<LoadPanel>();
+  loader->loadSlider = slider;
+}
+
+}  // namespace content::scenes

@@ -1,0 +1,24 @@
+#pragma once
+
+// The scenes of the game as code builds them, and the templates they create.
+namespace content::scenes {
+
+// The start-up scene's name, as the log and the trace show it.
+inline constexpr const char* kStartupScene = "Boot";
+
+// Registers the template "MainNew" (the menu the "Main" scene's root creates). Until the
+// real main menu exists it is the interim menu: coins and a Play button at
+// "MainNew(Clone)/Canvas/MainPanel/PlayBtn". Call after Resources::Reset as well.
+void RegisterSceneTemplates();
+
+// The loading screen of the start-up scene: painted sky and hills, the title, the loading
+// bar driven by LoadPanel and a tip line. The start-up objects are not made here.
+void BuildLoadingScreen();
+
+// "Main" (and the bundle variant "MainNew"): the scene root that creates the menu.
+void BuildMenuScene();
+
+// "Game": the root that builds the level and the follow camera on "Main Camera".
+void BuildGameScene();
+
+}  // namespace content::scenes

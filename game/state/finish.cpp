@@ -1,0 +1,5 @@
+#include "game/state/finish.h"
+
+Finish::Finish() {
+  if (!instance) instance = this;
+}

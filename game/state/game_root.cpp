@@ -1,0 +1,59 @@
+#include "game/state/game_root.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/trace.h"
+#include "game/audio/music_manager.h"
+#include "game/state/global_values_manager.h"
+#include "game/state/level_config.h"
+
+#include <memory>
+
+int GameRoot::DrawPVELevel() {
+  const int count = LevelConfig::PVE_COUNT;
+  // Tracks 11 and up open once both early race wins are in.
+  if (GlobalValuesManager::FirstWin && GlobalValuesManager::SecondWin) {
+    return engine::Random::Range(kFirstTracks + 1, count + 1);
+  }
+  return engine::Random::Range(1, kFirstTracks + 1);
+}
+
+void GameRoot::Start() { StartCoroutine(BuildLevel()); }
+
+engine::Routine GameRoot::BuildLevel() {
+  if (MusicManager* music = MusicManager::instance.Get()) music->PlayEvnMusic();
+
+  // The catalogue is loaded at start-up and is long there in a normal run; a scene
+  // started early waits for it rather than building nothing.
+  if (!GlobalValuesManager::levelConfig) {
+    engine::Log::Warning("GameRoot: waiting for the level catalogue");
+    engine::WaitUntil catalogue([] { return GlobalValuesManager::levelConfig != nullptr; });
+    co_await catalogue;
+  }
+  // Held here: the build must not lose its catalogue halfway.
+  const std::shared_ptr<LevelConfig> config = GlobalValuesManager::levelConfig;
+
+  if (!GlobalValuesManager::isBattle) {
+    const int level = GlobalValuesManager::currentLevel;
+    // A build that cannot complete creates nothing, so new children mean a level.
+    const int before = transform().childCount();
+    engine::Routine build = config->InitLevelByIdAsync(level, &transform());
+    co_await build;
+    if (transform().childCount() > before) {
+      engine::Log::Infof("GameRoot: level {} built", level);
+      engine::Trace::Event("level_built", {{"level", level}});
+    } else {
+      engine::Trace::Event("level_failed", {{"level", level}});
+    }
+    co_return;
+  }
+
+  const int track = DrawPVELevel();
+  engine::Log::Info("随机关卡：" + std::to_string(track));
+  if (config->InitPVELevelById(track, &transform())) {
+    engine::Trace::Event("track_built", {{"track", track}});
+  } else {
+    engine::Trace::Event("track_failed", {{"track", track}});
+  }
+}

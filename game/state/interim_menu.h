@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+// A stand-in for the main menu until the real one is built: the coin balance and a Play
+// button that starts the current solo level the way the menu's Play does. Replace it with
+// the menu's own panel; do not grow it.
+class InterimMainMenu : public engine::Component {
+ public:
+  engine::Ref<engine::Text> cointxt;
+  // "LEVEL n": the level Play starts.
+  engine::Ref<engine::Text> levelTxt;
+  engine::Ref<engine::Button> playBtn;
+
+  // Starts the current solo level: a fresh run state, the level stored and reported, and
+  // the "Game" scene loaded. After the whole ladder is won a different level is drawn.
+  void LoadScene();
+
+  static constexpr const char* kGameScene = "Game";
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Refresh();
+  int shownCoins_ = -1;
+  int shownLevel_ = -1;
+};

@@ -1,0 +1,129 @@
+// The "Game" scene's root: the solo level or a race track built under it.
+#include "flow_fixture.h"
+
+#include "game/state/camera2d_new.h"
+#include "game/state/game_root.h"
+
+#include <map>
+#include <regex>
+#include <set>
+
+namespace {
+
+using engine::GameObject;
+
+class GameRootTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    rt->RegisterScene("Game", [](engine::Scene&) { content::scenes::BuildGameScene(); });
+  }
+  GameObject* Root() { return GameObject::Find("/GameRoot"); }
+  // Loads "Game" and runs until the root's build is over (or a second has passed).
+  void EnterGame(int frames = 60) {
+    rt->LoadScene("Game");
+    Frames(frames);
+  }
+  // The numbers of every "随机关卡：" line so far.
+  std::vector<int> DrawnTracks() const {
+    std::vector<int> out;
+    static const std::regex line("随机关卡：(\\d+)");
+    for (const auto& l : log->Lines()) {
+      std::smatch m;
+      if (std::regex_search(l.text, m, line)) out.push_back(std::stoi(m[1]));
+    }
+    return out;
+  }
+};
+
+TEST_F(GameRootTest, SoloBuildsTheCurrentLevelUnderTheRootAndTracesIt) {
+  LoadCatalogue();
+  OpenTrace();
+  GlobalValuesManager::currentLevel = 1;
+  EnterGame();
+  GameObject* root = Root();
+  ASSERT_NE(root, nullptr);
+  GameObject* level = Child(*root, "Level_001(Clone)");
+  ASSERT_NE(level, nullptr);
+  EXPECT_NE(Child(*level, "Bg_Grass(Clone)"), nullptr) << "levels 1-10 ride on the grass";
+  EXPECT_NE(Child(*root, "LevelRoot(Clone)"), nullptr);
+  EXPECT_NE(GameObject::Find("Main Camera"), nullptr);
+  EXPECT_NE(GameObject::Find("Main Camera")->GetComponent<Camera2DNew>(), nullptr);
+  const std::string trace = TraceText();
+  EXPECT_NE(trace.find("\"event\":\"level_built\",\"level\":1"), std::string::npos) << trace;
+}
+
+TEST_F(GameRootTest, ALevelThatCannotBeBuiltLeavesTheRootEmptyAndSaysSo) {
+  LoadCatalogue();
+  OpenTrace();
+  GlobalValuesManager::currentLevel = 2;  // no such template in the resources
+  EnterGame();
+  EXPECT_EQ(Root()->transform().childCount(), 0);
+  const std::string trace = TraceText();
+  EXPECT_NE(trace.find("\"event\":\"level_failed\",\"level\":2"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("level_built"), std::string::npos);
+}
+
+TEST_F(GameRootTest, WaitsForTheCatalogueWhenTheSceneStartsBeforeIt) {
+  EnterGame(10);
+  EXPECT_EQ(Root()->transform().childCount(), 0);
+  EXPECT_TRUE(log->Contains("GameRoot: waiting for the level catalogue"));
+  LoadCatalogue();
+  Frames(30);
+  EXPECT_NE(Child(*Root(), "Level_001(Clone)"), nullptr);
+}
+
+TEST_F(GameRootTest, RaceTrackIsDrawnFromTheFirstTenUntilBothWinsThenFromTheRest) {
+  struct Case {
+    bool firstWin, secondWin;
+    int lo, hi;
+  };
+  const Case cases[] = {
+      {false, false, 1, 10},
+      {true, false, 1, 10},  // one win is not enough
+      {false, true, 1, 10},
+      {true, true, 11, 32},
+  };
+  for (const Case& c : cases) {
+    GlobalValuesManager::FirstWin = c.firstWin;
+    GlobalValuesManager::SecondWin = c.secondWin;
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+      const int track = GameRoot::DrawPVELevel();
+      ASSERT_GE(track, c.lo) << c.firstWin << c.secondWin;
+      ASSERT_LE(track, c.hi) << c.firstWin << c.secondWin;
+      seen.insert(track);
+    }
+    // Uniform over the whole range, both ends included.
+    EXPECT_EQ(seen.size(), static_cast<size_t>(c.hi - c.lo + 1)) << c.firstWin << c.secondWin;
+  }
+}
+
+TEST_F(GameRootTest, RaceRootLogsItsDrawAndBuildsThatTrack) {
+  LoadCatalogue();
+  OpenTrace();
+  GlobalValuesManager::isBattle = true;
+  GlobalValuesManager::currentPVELevel = 25;  // not part of the draw
+  GlobalValuesManager::FirstWin = true;
+  for (int run = 0; run < 12; ++run) EnterGame(3);
+  GlobalValuesManager::SecondWin = true;
+  for (int run = 0; run < 12; ++run) EnterGame(3);
+  const std::vector<int> tracks = DrawnTracks();
+  ASSERT_EQ(tracks.size(), 24u);
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    if (i < 12) {
+      EXPECT_LE(tracks[i], 10) << "a first win alone keeps to the first ten";
+    } else {
+      EXPECT_GE(tracks[i], 11) << "after both wins the first ten never come back";
+    }
+  }
+  // Only track 1 exists in the resources: it is built, every other draw is refused.
+  const std::string trace = TraceText();
+  for (int t : tracks) {
+    const std::string built = "\"event\":\"track_built\",\"track\":" + std::to_string(t) + "}";
+    const std::string failed = "\"event\":\"track_failed\",\"track\":" + std::to_string(t) + "}";
+    EXPECT_NE(trace.find(t == 1 ? built : failed), std::string::npos) << t << "\n" << trace;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Start-up screen, the menu scene and the interim menu's Play.
+#include "flow_fixture.h"
+
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_screen.h"
+#include "game/sdk/kx_game_analytics.h"
+#include "game/state/interim_menu.h"
+#include "game/state/load_panel.h"
+#include "game/state/main_root.h"
+
+namespace {
+
+using engine::GameObject;
+
+class StartupFlowTest : public FlowTest {
+ protected:
+  // The real start-up and menu scenes, with the loading delay given; "Game" is a stand-in.
+  void RegisterScenes(float delay) {
+    rt->RegisterScene(content::scenes::kStartupScene, [delay](engine::Scene&) {
+      content::scenes::BuildLoadingScreen();
+      engine::FindObjectOfType<LoadPanel>(true)->delayLoadPlayingScene = delay;
+    });
+    rt->RegisterScene("Main", [](engine::Scene&) { content::scenes::BuildMenuScene(); });
+    rt->RegisterScene("Game", [](engine::Scene&) { GameObject::Create("GameStandIn"); });
+  }
+  engine::Slider* Bar() {
+    LoadPanel* panel = engine::FindObjectOfType<LoadPanel>();
+    return panel ? panel->loadSlider.Get() : nullptr;
+  }
+};
+
+TEST_F(StartupFlowTest, SliderFillsWithElapsedTimeAndTheMenuLoadsAfterTheDelay) {
+  struct Case {
+    float delay;
+  };
+  for (const Case c : {Case{1.0f}, Case{3.0f}}) {
+    TearDown();
+    SetUp();
+    RegisterScenes(c.delay);
+    rt->LoadScene(content::scenes::kStartupScene);
+    Frames(1);
+    ASSERT_EQ(ActiveScene(), content::scenes::kStartupScene);
+    const int half = static_cast<int>(c.delay * 30.0f);
+    Frames(half);
+    ASSERT_TRUE(Bar());
+    EXPECT_NEAR(Bar()->value(), 0.5f, 0.03f) << c.delay;
+    EXPECT_EQ(ActiveScene(), content::scenes::kStartupScene) << "nothing is loaded before the delay";
+    EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+    Frames(half);
+    ASSERT_EQ(ActiveScene(), content::scenes::kStartupScene) << c.delay;
+    EXPECT_NEAR(Bar()->value(), 1.0f, 1e-4f) << "full after the delay, whatever the load does";
+    // The menu arrives a frame or two later, asynchronously.
+    EXPECT_LE(FramesUntil([&] { return ActiveScene() == "Main"; }), 3) << c.delay;
+    EXPECT_NE(GameObject::Find("MainNew(Clone)/Canvas/MainPanel/PlayBtn"), nullptr) << "MainRoot built the menu";
+  }
+}
+
+TEST_F(StartupFlowTest, NoDelayFillsTheSliderAtOnce) {
+  RegisterScenes(0.0f);
+  rt->LoadScene(content::scenes::kStartupScene);
+  Frames(2);
+  ASSERT_TRUE(Bar());
+  EXPECT_FLOAT_EQ(Bar()->value(), 1.0f);
+  EXPECT_LE(FramesUntil([&] { return ActiveScene() == "Main"; }), 3);
+}
+
+TEST_F(StartupFlowTest, MenuSceneWithoutItsTemplateStaysUp) {
+  engine::Resources::Reset();
+  rt->RegisterScene("Main", [](engine::Scene&) { content::scenes::BuildMenuScene(); });
+  rt->LoadScene("Main");
+  Frames(2);
+  EXPECT_EQ(ActiveScene(), "Main");
+  EXPECT_NE(GameObject::Find("MainRoot"), nullptr);
+  EXPECT_EQ(GameObject::Find("MainNew(Clone)"), nullptr);
+  EXPECT_TRUE(log->Contains("MainNew"));
+}
+
+class InterimMenuTest : public StartupFlowTest {
+ protected:
+  void OpenMenu() {
+    RegisterScenes(1.0f);
+    rt->LoadScene("Main");
+    Frames(2);
+    ASSERT_EQ(ActiveScene(), "Main");
+    menu = engine::FindObjectOfType<InterimMainMenu>();
+    ASSERT_NE(menu, nullptr);
+  }
+  // A finger taps the Play button where it is drawn.
+  void TapPlay() {
+    GameObject* play = GameObject::Find("Canvas/MainPanel/PlayBtn");
+    ASSERT_NE(play, nullptr);
+    const auto at = engine::UiScreenCentre(*play);
+    ASSERT_TRUE(at);
+    rt->input().QueuePointer({engine::PointerEvent::Type::Down, 1, *at});
+    Frames(1);
+    rt->input().QueuePointer({engine::PointerEvent::Type::Up, 1, *at});
+    Frames(1);
+  }
+  InterimMainMenu* menu = nullptr;
+};
+
+TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
+  GlobalValuesManager::coin = 1234;
+  GlobalValuesManager::currentLevel = 7;
+  GlobalValuesManager::maxLevel = 120;
+  GlobalValuesManager::passLevel = 6;
+  GlobalValuesManager::isBattle = true;
+  GlobalValuesManager::isGameOver = true;
+  GlobalValuesManager::revivePoint = {3.0f, 4.0f, 0.0f};
+  GlobalValuesManager::flips = 5;
+  KxUtils::openAd = true;
+  OpenMenu();
+  EXPECT_EQ(menu->cointxt->text, "1234");
+  EXPECT_EQ(menu->levelTxt->text, "LEVEL 7");
+  GlobalValuesManager::coin = 4234;  // a reward lands while the menu is up
+  Frames(1);
+  EXPECT_EQ(menu->cointxt->text, "4234");
+
+  TapPlay();
+  EXPECT_EQ(ActiveScene(), "Game");
+  EXPECT_FALSE(GlobalValuesManager::isBattle);
+  EXPECT_FALSE(GlobalValuesManager::isGameOver);
+  EXPECT_EQ(GlobalValuesManager::revivePoint, glm::vec3(0.0f));
+  EXPECT_EQ(GlobalValuesManager::flips, 0);
+  EXPECT_EQ(GlobalValuesManager::currentLevel, 7);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), 7);
+  EXPECT_EQ(KxGameAnalytics::cur_level, 7) << "the start is reported with the level";
+}
+
+TEST_F(InterimMenuTest, AfterTheWholeLadderPlayDrawsAnotherLevel) {
+  GlobalValuesManager::maxLevel = 120;
+  GlobalValuesManager::passLevel = 120;
+  OpenMenu();
+  for (int i = 0; i < 200; ++i) {
+    const int before = 1 + i % 120;
+    GlobalValuesManager::currentLevel = before;
+    menu->LoadScene();
+    EXPECT_NE(GlobalValuesManager::currentLevel, before);
+    EXPECT_GE(GlobalValuesManager::currentLevel, 1);
+    EXPECT_LE(GlobalValuesManager::currentLevel, 120);
+  }
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), GlobalValuesManager::currentLevel);
+}
+
+TEST_F(InterimMenuTest, ALadderOfOneLevelReplaysItInsteadOfSpinningForever) {
+  GlobalValuesManager::maxLevel = 1;
+  GlobalValuesManager::passLevel = 3;
+  GlobalValuesManager::currentLevel = 1;
+  OpenMenu();
+  menu->LoadScene();
+  EXPECT_EQ(GlobalValuesManager::currentLevel, 1);
+  Frames(1);
+  EXPECT_EQ(ActiveScene(), "Game");
+}
+
+}  // namespace
