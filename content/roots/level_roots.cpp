@@ -1,14 +1,17 @@
 #include "content/roots/level_roots.h"
 
+#include "content/ui/ui_templates.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/canvas.h"
+#include "game/hud/input_panel.h"
 #include "game/state/level_config.h"
+#include "game/state/ui_manager.h"
 
 namespace content {
 namespace {
 
-void BuildCanvasRoot(engine::GameObject& root) {
+engine::GameObject& BuildCanvasRoot(engine::GameObject& root) {
   engine::GameObject* canvasObject = engine::GameObject::Create("Canvas", &root.transform());
   canvasObject->SetLayer(5);  // UI
   canvasObject->AddComponent<engine::Canvas>();
@@ -17,13 +20,26 @@ void BuildCanvasRoot(engine::GameObject& root) {
   scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920.0f, 1080.0f};
   scaler->matchWidthOrHeight = 0.5f;
+  return *canvasObject;
+}
+
+// A solo level's UI: the hub, the riding HUD, the countdown over it and the pause panel
+// over everything.
+void BuildLevelRoot(engine::GameObject& root) {
+  engine::GameObject& canvas = BuildCanvasRoot(root);
+  InputPanel* hud = ui::BuildLevelUi(canvas);
+  auto* hub = canvas.AddComponent<UIManager>();
+  hub->inputPanel = &hud->gameObject();
 }
 
 }  // namespace
 
 void RegisterLevelRoots() {
-  engine::Resources::RegisterTemplate(LevelConfig::LEVEL_ROOT_PATH, BuildCanvasRoot);
-  engine::Resources::RegisterTemplate(LevelConfig::PVE_ROOT_PATH, BuildCanvasRoot);
+  engine::Resources::RegisterTemplate(LevelConfig::LEVEL_ROOT_PATH, BuildLevelRoot);
+  engine::Resources::RegisterTemplate(LevelConfig::PVE_ROOT_PATH, [](engine::GameObject& root) { BuildCanvasRoot(root); });
+  // The coin effect the menus create; registered with the roots so RegisterContent brings
+  // every code-built UI template in at once.
+  ui::RegisterUiTemplates();
 }
 
 }  // namespace content

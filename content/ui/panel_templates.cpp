@@ -1,0 +1,155 @@
+// The pause panel and the settings panel: a card with the sound and vibration switches.
+#include "content/ui/ui_art.h"
+#include "content/ui/ui_build.h"
+#include "content/ui/ui_templates.h"
+#include "game/hud/stop_panel.h"
+#include "game/menus/language_localization.h"
+#include "game/menus/set_panel.h"
+
+#include <functional>
+
+namespace content::ui {
+
+namespace {
+
+using engine::GameObject;
+using engine::TextAnchor;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kSwitchSize{190.0f, 190.0f};
+constexpr engine::Color kOffGrey = engine::ColorFromHex(0x9AA3B5);
+
+// A caption in both languages; the localisation shows one.
+void BilingualLabel(GameObject& parent, LanguageLocalization& lang, const char* name, const char* en, const char* cn,
+                    int size, engine::Color color, bool shadow = true) {
+  engine::RectTransform* r = Fill(name, parent);
+  engine::Text* e = Label(r->gameObject(), "EN", en, size, TextAnchor::MiddleCenter, color, true, shadow);
+  engine::Text* c = Label(r->gameObject(), "CN", cn, size, TextAnchor::MiddleCenter, color, true, shadow);
+  lang.ENobjs.emplace_back(&e->gameObject());
+  lang.CNobjs.emplace_back(&c->gameObject());
+}
+
+// The centred card: shadow, cream body, coloured header with the title.
+GameObject& Card(GameObject& panel, LanguageLocalization& lang, glm::vec2 size, const char* en, const char* cn) {
+  engine::RectTransform* card = At("Card", panel, kCentre, {0.0f, 0.0f}, size);
+  DropShadow(card->gameObject(), 0.5f, 18.0f, 80.0f);
+  // Catches touches that miss the buttons, so they do not reach the HUD underneath.
+  RoundedImg(Fill("Body", card->gameObject())->gameObject(), palette::kCard, 1.6f, true);
+  engine::RectTransform* header = Rect("Header", card->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150});
+  RoundedImg(header->gameObject(), palette::kCardHeader, 1.6f);
+  // Squares off the header's lower corners where it meets the body.
+  engine::RectTransform* seam = Rect("Seam", header->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50});
+  Img(seam->gameObject(), nullptr, palette::kCardHeader);
+  BilingualLabel(header->gameObject(), lang, "Title", en, cn, 76, palette::kWhite);
+  return card->gameObject();
+}
+
+struct Switch {
+  engine::Ref<GameObject> on;
+  engine::Ref<GameObject> off;
+};
+
+// One switch: an on and an off button in the same place, and its caption underneath.
+Switch SwitchPair(GameObject& card, LanguageLocalization& lang, const char* onName, const char* offName,
+                  const char* captionName, glm::vec2 pos,
+                  const std::shared_ptr<engine::Sprite>& onIcon, const std::shared_ptr<engine::Sprite>& offIcon,
+                  const char* en, const char* cn, std::function<void()> turnOff, std::function<void()> turnOn) {
+  Switch s;
+  s.on = &MakeButton(card, onName, kCentre, pos, kSwitchSize,
+                     IconStyle(palette::kGreen, onIcon, 120.0f, true), std::move(turnOff))
+              ->gameObject();
+  s.off = &MakeButton(card, offName, kCentre, pos, kSwitchSize,
+                      IconStyle(kOffGrey, offIcon, 120.0f, true), std::move(turnOn))
+               ->gameObject();
+  engine::RectTransform* caption = At(captionName, card, kCentre,
+                                      pos + glm::vec2(0.0f, -140.0f), {320.0f, 60.0f});
+  BilingualLabel(caption->gameObject(), lang, "Text", en, cn, 40, palette::kInk, false);
+  return s;
+}
+
+template <class Panel>
+void Switches(GameObject& card, LanguageLocalization& lang, Panel& panel, float y) {
+  const engine::Ref<Panel> p(&panel);
+  const Switch sound = SwitchPair(
+      card, lang, "SoundOn", "SoundOff", "SoundCaption", {-190.0f, y}, art::SoundOnIcon(), art::SoundOffIcon(), "SOUND", "声音",
+      [p] {
+        if (Panel* q = p.Get()) q->VolumeOffBtnClick();
+      },
+      [p] {
+        if (Panel* q = p.Get()) q->VolumeOnBtnClick();
+      });
+  const Switch vibration = SwitchPair(
+      card, lang, "VibrationOn", "VibrationOff", "VibrationCaption", {190.0f, y}, art::VibrationOnIcon(), art::VibrationOffIcon(),
+      "VIBRATION", "震动",
+      [p] {
+        if (Panel* q = p.Get()) q->VibrationOffBtnClick();
+      },
+      [p] {
+        if (Panel* q = p.Get()) q->VibrationOnBtnClick();
+      });
+  panel.soundOn = sound.on;
+  panel.soundOff = sound.off;
+  panel.vibrationOn = vibration.on;
+  panel.vibrationOff = vibration.off;
+}
+
+engine::RectTransform* DimmedPanel(GameObject& canvas, const char* name) {
+  engine::RectTransform* root = Fill(name, canvas);
+  // Dims the game and takes every touch while the panel is up.
+  Img(root->gameObject(), nullptr, engine::Color(0.02f, 0.03f, 0.08f, 0.6f), true);
+  return root;
+}
+
+}  // namespace
+
+StopPanel* BuildStopPanel(GameObject& canvas) {
+  engine::RectTransform* root = DimmedPanel(canvas, "StopPanel");
+  GameObject& go = root->gameObject();
+  auto* panel = go.AddComponent<StopPanel>();
+  auto* lang = go.AddComponent<LanguageLocalization>();
+  GameObject& card = Card(go, *lang, {1040.0f, 780.0f}, "PAUSED", "暂停");
+  Switches(card, *lang, *panel, 90.0f);
+
+  const engine::Ref<StopPanel> p(panel);
+  MakeButton(card, "HomeBtn", kCentre, {-330.0f, -260.0f}, {220.0f, 150.0f},
+             IconStyle(palette::kBlue, art::HomeIcon(), 96.0f), [p] {
+               if (StopPanel* q = p.Get()) q->HomeBtn();
+             });
+  engine::Button* resume = MakeButton(card, "CloseBtn", kCentre, {0.0f, -260.0f}, {360.0f, 150.0f},
+                                      IconStyle(palette::kGreen, art::PlayIcon(), 84.0f), [p] {
+                                        if (StopPanel* q = p.Get()) q->Close();
+                                      });
+  // The play icon moves left to make room for the caption, in the player's language.
+  if (engine::Transform* icon = resume->transform().Find("Icon")) {
+    icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-112.0f, 0.0f};
+  }
+  engine::RectTransform* caption =
+      Rect("Caption", resume->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {44.0f, 0.0f}, {-100.0f, 0.0f});
+  BilingualLabel(caption->gameObject(), *lang, "Text", "RESUME", "继续", 50, palette::kWhite);
+  MakeButton(card, "RestartBtn", kCentre, {330.0f, -260.0f}, {220.0f, 150.0f},
+             IconStyle(palette::kOrange, art::RestartIcon(), 96.0f), [p] {
+               if (StopPanel* q = p.Get()) q->RestartBtn();
+             });
+  go.SetActive(false);
+  return panel;
+}
+
+SetPanel* BuildSetPanel(GameObject& canvas) {
+  engine::RectTransform* root = DimmedPanel(canvas, "SetPanel");
+  GameObject& go = root->gameObject();
+  auto* panel = go.AddComponent<SetPanel>();
+  panel->enter = AniDir::Up;
+  panel->exit = AniDir::Up;
+  auto* lang = go.AddComponent<LanguageLocalization>();
+  GameObject& card = Card(go, *lang, {900.0f, 540.0f}, "SETTINGS", "设置");
+  Switches(card, *lang, *panel, -10.0f);
+  const engine::Ref<SetPanel> p(panel);
+  MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
+             CaptionStyle(palette::kRed, "X", 60, true), [p] {
+               if (SetPanel* q = p.Get()) q->Close();
+             });
+  go.SetActive(false);
+  return panel;
+}
+
+}  // namespace content::ui

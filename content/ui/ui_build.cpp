@@ -1,0 +1,125 @@
+#include "content/ui/ui_build.h"
+
+#include "content/ui/ui_art.h"
+
+namespace content::ui {
+
+engine::RectTransform* Rect(const char* name, engine::GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
+  engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
+  go->SetLayer(5);  // UI
+  auto* r = go->AddComponent<engine::RectTransform>();
+  r->anchorMin = anchorMin;
+  r->anchorMax = anchorMax;
+  r->pivot = pivot;
+  r->anchoredPosition = pos;
+  r->sizeDelta = size;
+  return r;
+}
+
+engine::RectTransform* At(const char* name, engine::GameObject& parent, glm::vec2 anchor, glm::vec2 pos,
+                          glm::vec2 size) {
+  return Rect(name, parent, anchor, anchor, anchor, pos, size);
+}
+
+engine::RectTransform* Fill(const char* name, engine::GameObject& parent, float inset) {
+  return Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset});
+}
+
+engine::Image* Img(engine::GameObject& go, const std::shared_ptr<engine::Sprite>& sprite, engine::Color color,
+                   bool hits) {
+  auto* img = go.AddComponent<engine::Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->raycastTarget = hits;
+  return img;
+}
+
+engine::Image* RoundedImg(engine::GameObject& go, engine::Color color, float cornerScale, bool hits) {
+  engine::Image* img = Img(go, art::Rounded(), color, hits);
+  img->type = engine::Image::Type::Sliced;
+  // Larger multipliers give smaller corners.
+  img->pixelsPerUnitMultiplier = 1.0f / cornerScale;
+  return img;
+}
+
+void DropShadow(engine::GameObject& go, float alpha, float drop, float spread) {
+  engine::RectTransform* s = Rect("Shadow", go, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -drop}, {spread, spread});
+  engine::Image* img = Img(s->gameObject(), art::Shadow(), engine::Color(0.0f, 0.0f, 0.05f, alpha));
+  img->type = engine::Image::Type::Sliced;
+}
+
+engine::Text* Label(engine::GameObject& parent, const char* name, std::string text, int size, engine::TextAnchor align,
+                    engine::Color color, bool bold, bool shadow) {
+  engine::RectTransform* r = Fill(name, parent);
+  auto* t = r->gameObject().AddComponent<engine::Text>();
+  t->text = std::move(text);
+  t->fontSize = size;
+  t->alignment = align;
+  t->color = color;
+  t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+  t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  t->raycastTarget = false;
+  if (shadow) {
+    auto* s = r->gameObject().AddComponent<engine::Shadow>();
+    s->effectColor = engine::Color(0.03f, 0.03f, 0.1f, 0.5f);
+    s->effectDistance = {3.0f, -4.0f};
+  }
+  return t;
+}
+
+engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
+                           glm::vec2 size, const ButtonStyle& style, std::function<void()> onClick) {
+  engine::RectTransform* r = At(name, parent, anchor, pos, size);
+  engine::GameObject& go = r->gameObject();
+  const engine::Color base(style.color.r * 0.72f, style.color.g * 0.72f, style.color.b * 0.72f, style.color.a);
+  if (style.round) {
+    engine::RectTransform* shadow = Fill("Shadow", go, -0.16f * size.x);
+    shadow->anchoredPosition = {0.0f, -10.0f};
+    Img(shadow->gameObject(), art::SoftGlow(), engine::Color(0.0f, 0.0f, 0.05f, 0.5f));
+  } else {
+    DropShadow(go, 0.45f, 14.0f, 56.0f);
+  }
+  // A darker copy a little lower makes the button stand up off the panel.
+  engine::RectTransform* under = Fill("Base", go);
+  under->anchoredPosition = {0.0f, -9.0f};
+  if (style.round) {
+    Img(under->gameObject(), art::Disc(), base);
+  } else {
+    RoundedImg(under->gameObject(), base);
+  }
+  engine::RectTransform* body = Fill("Body", go);
+  engine::Image* bodyImg = style.round ? Img(body->gameObject(), art::Disc(), style.color, true)
+                                       : RoundedImg(body->gameObject(), style.color, 1.0f, true);
+  // A light band over the upper half catches the light.
+  if (!style.round) {
+    engine::RectTransform* shine =
+        Rect("Shine", body->gameObject(), {0, 0.52f}, {1, 1}, {0.5f, 1}, {0, -8}, {-26, -12});
+    RoundedImg(shine->gameObject(), engine::Color(1.0f, 1.0f, 1.0f, 0.18f), 0.8f);
+  } else {
+    engine::RectTransform* shine = Rect("Shine", body->gameObject(), {0.18f, 0.5f}, {0.82f, 0.92f}, {0.5f, 0.5f},
+                                        {0, 0}, {0, 0});
+    Img(shine->gameObject(), art::SoftGlow(), engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
+  }
+  const bool both = style.icon && !style.caption.empty();
+  if (style.icon) {
+    const float side = style.iconSize > 0.0f ? style.iconSize : size.y * 0.62f;
+    const glm::vec2 at = both ? glm::vec2(-size.x * 0.5f + side * 0.5f + 30.0f, 0.0f) : glm::vec2(0.0f);
+    engine::RectTransform* icon = At("Icon", go, {0.5f, 0.5f}, at, {side, side});
+    Img(icon->gameObject(), style.icon, palette::kWhite);
+  }
+  if (!style.caption.empty()) {
+    engine::Text* t = Label(go, "Text", style.caption, style.fontSize, engine::TextAnchor::MiddleCenter, palette::kWhite);
+    if (both) {
+      auto* tr = t->GetComponent<engine::RectTransform>();
+      const float side = style.iconSize > 0.0f ? style.iconSize : size.y * 0.62f;
+      tr->SetOffsetMin({side + 30.0f, 0.0f});
+    }
+  }
+  auto* button = go.AddComponent<engine::Button>();
+  button->targetGraphic = bodyImg;
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+}  // namespace content::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+class InputPanel;
+class SetPanel;
+class SpeedUpBtn;
+class StartPanelPerson;
+class StopPanel;
+
+// The code-built UI templates: the coin fly effect, and the pieces of a level's canvas
+// (the riding HUD, the pause panel, the solo countdown with its race invitation).
+namespace content::ui {
+
+// Registers "Prefabs/UI_CoinTween". Call after Resources::Reset as well.
+void RegisterUiTemplates();
+
+// The riding HUD "InputPanel" under `canvas`, switched off (the level UI hub shows it).
+// Its buttons: InputPanel/Brake, SpeedUp, Gas, RotateCW (lean forward), RotateCCW (lean
+// back), StopBtn (pause).
+InputPanel* BuildHud(engine::GameObject& canvas);
+
+// The pause panel "StopPanel" under `canvas`, switched off. Buttons under StopPanel/Card:
+// CloseBtn, HomeBtn, RestartBtn, SoundOn, SoundOff, VibrationOn, VibrationOff.
+StopPanel* BuildStopPanel(engine::GameObject& canvas);
+
+// The solo countdown "StartPanelPerson" under `canvas` with its mask, the 3-2-1-GO badges
+// and the race invitation "BattlePage" (buttons RaceBtn and PlayBtn).
+StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
+
+// The main menu's settings panel "SetPanel" under `canvas`, switched off. Buttons under
+// SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff.
+SetPanel* BuildSetPanel(engine::GameObject& canvas);
+
+// Everything a solo level's canvas carries, wired together: HUD, countdown, pause panel.
+InputPanel* BuildLevelUi(engine::GameObject& canvas);
+
+}  // namespace content::ui

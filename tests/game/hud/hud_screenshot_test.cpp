@@ -1,0 +1,161 @@
+// The riding HUD, the countdown and the pause panel drawn over level 1 through the offscreen
+// driver, on a phone-shaped screen. Pictures go to $RAMPLINE_SCREENSHOT_DIR when it is set.
+#include "hud_fixture.h"
+
+#include "content/scenes/scenes.h"
+#include "engine/platform/window.h"
+#include "engine/render/bitmap.h"
+#include "game/hud/stop_panel.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using engine::GameObject;
+
+constexpr int kWidth = 1560;  // 19.5:9, a common phone shape
+constexpr int kHeight = 720;
+
+class HudScreenshotTest : public LevelUiTest {
+ protected:
+  void SetUp() override {
+    LevelUiTest::SetUp();
+    engine::WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.headless = true;
+    o.paceFrames = false;
+    std::string error;
+    window = engine::Window::Create(o, &error);
+    ASSERT_NE(window, nullptr) << error;
+    ASSERT_TRUE(rt->GetService<engine::RenderService>().AttachWindow(*window));
+    content::scenes::RegisterSceneTemplates();
+    rt->RegisterScene("Game", [](engine::Scene&) { content::scenes::BuildGameScene(); });
+  }
+  void TearDown() override {
+    if (rt) rt->GetService<engine::RenderService>().DetachWindow();
+    LevelUiTest::TearDown();
+    window.reset();
+  }
+
+  void EnterLevel(int level, int invitationPeriod = 0) {
+    BootServices();
+    if (invitationPeriod) GlobalValuesManager::battleJumpChance = invitationPeriod;
+    GlobalValuesManager::levelConfig = engine::Resources::Load<LevelConfig>("Configs/LevelConfig");
+    ASSERT_TRUE(GlobalValuesManager::levelConfig);
+    ASSERT_TRUE(GlobalValuesManager::levelConfig->LoadResources(false));
+    GlobalValuesManager::currentLevel = level;
+    rt->LoadScene("Game");
+    FramesUntil([] { return Get<InputPanel>(kHud) != nullptr; }, 120);
+    hud = Get<InputPanel>(kHud);
+    ASSERT_NE(hud, nullptr);
+  }
+
+  engine::Bitmap Shoot(const std::string& name) {
+    engine::Bitmap shot;
+    auto& render = rt->GetService<engine::RenderService>();
+    render.RequestCapture([&](const engine::Bitmap& b) { shot = b; });
+    Frames(1);
+    EXPECT_EQ(shot.width, kWidth * static_cast<int>(render.pixelRatio()));
+    if (const char* dir = std::getenv("RAMPLINE_SCREENSHOT_DIR")) {
+      std::filesystem::create_directories(dir);
+      engine::WritePng(shot, (std::filesystem::path(dir) / (name + ".png")).string());
+    }
+    return shot;
+  }
+
+  // Pixels of an object's rect (window coordinates) that pass `test`.
+  static int Count(const engine::Bitmap& shot, const std::string& path, const std::function<bool(glm::vec4)>& test) {
+    GameObject* go = Find(path, false);
+    EXPECT_NE(go, nullptr) << path;
+    if (!go) return 0;
+    // The box round the corners: a spinning object's corners turn with it.
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec2 c : go->GetComponent<engine::RectTransform>()->worldCorners()) {
+      lo = glm::min(lo, c);
+      hi = glm::max(hi, c);
+    }
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(shot.height, static_cast<int>(hi.y)); ++y) {
+      for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(shot.width, static_cast<int>(hi.x)); ++x) {
+        if (test(shot.GetPixel(x, y))) ++n;
+      }
+    }
+    return n;
+  }
+  static bool White(glm::vec4 p) { return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f; }
+  static bool Greenish(glm::vec4 p) { return p.g > 0.55f && p.g > p.r + 0.2f && p.g > p.b + 0.2f; }
+  static bool Reddish(glm::vec4 p) { return p.r > 0.6f && p.r > p.g + 0.3f; }
+  static bool Gold(glm::vec4 p) { return p.r > 0.8f && p.g > 0.6f && p.b < 0.45f; }
+  static float MeanBrightness(const engine::Bitmap& shot) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < shot.height; y += 6) {
+      for (int x = 0; x < shot.width; x += 6) {
+        const glm::vec4 p = shot.GetPixel(x, y);
+        sum += (p.r + p.g + p.b) / 3.0;
+        ++n;
+      }
+    }
+    return static_cast<float>(sum / n);
+  }
+
+  std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePausePanel) {
+  EnterLevel(1);
+  // "2" of the countdown, over the level with the HUD already in.
+  FramesUntil([&] { return Shown(kCanvas + "/StartPanelPerson/Count2"); }, 200);
+  Frames(20);
+  const engine::Bitmap count = Shoot("countdown");
+  EXPECT_GT(Count(count, kCanvas + "/StartPanelPerson/Count2/Text", White), 800) << "a big white 2";
+
+  // Riding: throttle and lean held, a boost running.
+  FramesUntil([&] { return hud->startTiming; }, 300);
+  Seconds(1.2);
+  Touch(1, kHud + "/SpeedUp");
+  Touch(2, kHud + "/RotateCCW");
+  Frames(1);
+  Touch(3, kHud + "/Gas");
+  Frames(24);
+  const engine::Bitmap riding = Shoot("hud_riding");
+
+  EXPECT_GT(Count(riding, kHud + "/SpeedUp/Icon", Greenish), 1500) << "the green throttle pedal";
+  EXPECT_GT(Count(riding, kHud + "/Brake/Icon", Reddish), 1200) << "the red brake pedal";
+  EXPECT_GT(Count(riding, kHud + "/RotateCCW/Icon", White), 400) << "the lean arrow";
+  EXPECT_GT(Count(riding, kHud + "/StopBtn/Icon", White), 300) << "the pause bars";
+  EXPECT_GT(Count(riding, kHud + "/Level/LevelTxt", White), 300) << "LEVEL 1";
+  EXPECT_GT(Count(riding, kHud + "/Timer/TimeTxt", Gold), 200) << "the running time";
+  EXPECT_GT(Count(riding, kHud + "/Gas/GasSlider", [](glm::vec4 p) { return p.b > 0.8f && p.g > 0.75f && p.r < 0.6f; }),
+            300)
+      << "the boost gauge";
+  EXPECT_GT(Count(riding, kHud + "/Wind/Swirl", [](glm::vec4 p) { return p.r > 0.9f && p.g > 0.7f && p.b < 0.6f; }), 300) << "air swirling round the boost";
+  Lift(1);
+  Lift(2);
+  Lift(3);
+  Frames(1);
+
+  // Paused.
+  const float before = MeanBrightness(riding);
+  Tap(kHud + "/StopBtn");
+  Frames(15);
+  const engine::Bitmap paused = Shoot("pause_panel");
+  EXPECT_LT(MeanBrightness(paused), before) << "the game is dimmed behind the panel";
+  EXPECT_GT(Count(paused, kCanvas + "/StopPanel/Card/CloseBtn/Icon", White), 300);
+  EXPECT_GT(Count(paused, kCanvas + "/StopPanel/Card/Header/Title/CN", White), 300) << "暂停";
+}
+
+TEST_F(HudScreenshotTest, RaceInvitation) {
+  // Only level 1 has a template so far: a period of 1 puts the invitation on it.
+  EnterLevel(1, 1);
+  FramesUntil([&] { return Shown(kCanvas + "/StartPanelPerson/BattlePage"); }, 120);
+  Frames(40);
+  const engine::Bitmap shot = Shoot("race_invitation");
+  EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/PlayBtn/Caption/CN", White), 300);
+  EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/Trophy/Cup", Gold), 1000);
+}
+
+}  // namespace
