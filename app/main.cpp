@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/ride_trace.h"
 #include "app/runners.h"
 
 #include "content/register_content.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
       engine::Log::Infof("scene loaded: {}", s.name());
       engine::Trace::Event("scene_loaded", {{"scene", s.name()}, {"index", s.buildIndex()}});
     });
+    app::InstallRideTrace(rt);
     app::RegisterScenes(rt, options);
     rt.LoadScene(0);
     result = options.headless ? app::RunHeadless(rt, options) : app::RunWindowed(rt, options);

@@ -1,6 +1,16 @@
 #include "app/options.h"
 
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/resources.h"
+#include "game/state/global_values_manager.h"
+#include "game/state/level_config.h"
+
 #include <CLI/CLI.hpp>
+
+#include <glm/vec3.hpp>
+
+#include <memory>
 
 namespace app {
 
@@ -36,6 +46,30 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     return std::nullopt;
   }
   return o;
+}
+
+void InstallStartLevel(engine::Runtime& rt, int level) {
+  // The record's first frame reads "CurrentLevel" from the store, so the level is set
+  // after it: one frame after the manager exists its Start has run.
+  auto framesSeen = std::make_shared<int>(0);
+  auto hook = std::make_shared<engine::Runtime::HookId>(0);
+  *hook = rt.AddHook(engine::Phase::EndOfFrame, [&rt, level, framesSeen, hook] {
+    if (!GlobalValuesManager::instance) return;
+    if (++*framesSeen < 2) return;
+    int chosen = level;
+    if (engine::Resources::FindFile(LevelConfig::LevelObjPath(level), {".json"}).empty()) {
+      engine::Log::Warningf("--level {}: the level has no template yet; riding the test level 1", level);
+      chosen = 1;
+    }
+    GlobalValuesManager::isBattle = false;
+    GlobalValuesManager::isGameOver = false;
+    GlobalValuesManager::revivePoint = glm::vec3(0.0f);
+    GlobalValuesManager::flips = 0;
+    GlobalValuesManager::currentLevel = chosen;
+    engine::Log::Infof("--level: starting solo level {}", chosen);
+    rt.LoadScene("Game");
+    rt.RemoveHook(*hook);
+  });
 }
 
 }  // namespace app

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Runtime;
+}
+
 namespace app {
 
 /// Everything the command line can ask of a run.
@@ -31,5 +35,11 @@ struct AppOptions {
 
 /// Parses argv; on bad arguments or --help returns nullopt and sets `exitCode`.
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
+
+/// --level N: once the start-up objects have loaded the saved progress, makes N the
+/// current solo level (as the menu's Play does: no race, no crash, no checkpoint, no flips)
+/// and loads "Game" instead of the menu. The saved "CurrentLevel" is left alone. A level
+/// with no template yet is ridden on the test level 1, with a warning.
+void InstallStartLevel(engine::Runtime& rt, int level);
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "content/register_content.h"
 
 #include "content/backgrounds/backgrounds.h"
+#include "content/riders/assembly_templates.h"
+#include "content/riders/bike_content.h"
 #include "content/roots/level_roots.h"
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
@@ -21,4 +23,6 @@ void RegisterContent() {
   LevelConfig::RegisterResourceLoader();
   content::bg::RegisterBackgrounds();
   content::RegisterLevelRoots();
+  content::riders::RegisterBikeContent();
+  content::riders::RegisterRiderContent();
 }
