@@ -40,6 +40,7 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
     render.RequestScreenshot(options.screenshot, options.screenshotAt);
   } else {
     render.SetScreenSize({1920, 1080});
+    render.SetGatherWithoutWindow(false);
   }
 
   // Without a limit a headless run would never end; ten seconds is a useful smoke run.

@@ -62,6 +62,8 @@ Race BuildRace() {
   Race race;
   race.rt = std::make_unique<engine::Runtime>();
   race.rt->GetService<engine::RenderService>().SetScreenSize({1920, 1080});
+  // Like `rampline --headless` without a screenshot: nothing is drawn or gathered.
+  race.rt->GetService<engine::RenderService>().SetGatherWithoutWindow(false);
   // The five riders start side by side, so they ride through each other as in a race.
   engine::Physics2D::IgnoreLayerCollision(engine::Layers::Enemy, engine::Layers::Enemy, true);
   engine::Physics2D::IgnoreLayerCollision(engine::Layers::Enemy, engine::Layers::Player, true);

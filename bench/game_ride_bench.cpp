@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/render/render_service.h"
+
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -84,6 +86,8 @@ void BM_HeadlessRide60s(benchmark::State& state) {
     GlobalValuesManager::ResetStaticState();
     MusicManager::ResetStaticState();
     auto rt = std::make_unique<engine::Runtime>();
+    // Like `rampline --headless` without a screenshot: nothing is drawn or gathered.
+    rt->GetService<engine::RenderService>().SetGatherWithoutWindow(false);
     rt->RegisterScene("Boot", [](engine::Scene&) { BuildStartupObjects(); });
     rt->LoadScene("Boot");
     rt->Tick(kFrame);

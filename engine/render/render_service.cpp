@@ -216,6 +216,7 @@ void RenderService::BuildPass(const std::vector<DrawItem>& items, const glm::mat
 }
 
 void RenderService::RenderFrame() {
+  if (!window_ && !gatherWithoutWindow_) return;
   const glm::ivec2 screen = screenSize();
   const float ratio = pixelRatio();
   if (window_) window_->MakeContextCurrent();

@@ -50,6 +50,9 @@ class RenderService final : public Service {
   void SetScreenSize(glm::ivec2 size);
   /// Framebuffer pixels per window coordinate.
   float pixelRatio() const;
+  /// Off: the render phase does nothing while no window is attached. Headless runs that
+  /// take no screenshot use it, since gathering geometry nobody sees is most of their cost.
+  void SetGatherWithoutWindow(bool on) { gatherWithoutWindow_ = on; }
 
   /// Saves the frame as a PNG once it is drawn: this frame, or the first frame whose
   /// unscaled time reaches `atUnscaledTime` seconds.
@@ -114,6 +117,7 @@ class RenderService final : public Service {
   int screenshotsTaken_ = 0;
   std::string lastScreenshot_;
   bool warnedNoPixels_ = false;
+  bool gatherWithoutWindow_ = true;
   RenderCollector collector_;
   std::vector<CameraPass> passes_;
   UiDrawList ui_;

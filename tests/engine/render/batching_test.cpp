@@ -52,6 +52,22 @@ TEST_F(BatchingTest, OpaqueRenderersMergePerMaterialWhateverTheirOrder) {
   EXPECT_NEAR(p.vertices.back().position.y, 5.0f + 0.5f, 1e-5f);
 }
 
+TEST_F(BatchingTest, GatheringCanBeSwitchedOffWhileNoWindowIsAttached) {
+  Add(Material::Create(), {0, 0, 0});
+  RenderService& render = rt.GetService<RenderService>();
+  rt.Tick(1.0 / 60.0);
+  EXPECT_EQ(render.stats().renderers, 1);
+  render.SetGatherWithoutWindow(false);
+  rt.Tick(1.0 / 60.0);
+  EXPECT_EQ(render.stats().renderers, 1) << "the last gathered frame's stats stay as they were";
+  Add(Material::Create(), {2, 0, 0});
+  rt.Tick(1.0 / 60.0);
+  EXPECT_EQ(render.stats().renderers, 1) << "nothing new is gathered while switched off";
+  render.SetGatherWithoutWindow(true);
+  rt.Tick(1.0 / 60.0);
+  EXPECT_EQ(render.stats().renderers, 2);
+}
+
 TEST_F(BatchingTest, MovedRendererIsSeenAtItsNewPlace) {
   MeshRenderer* r = Add(Material::Create(), {0, 0, 0});
   Pass();
