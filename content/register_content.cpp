@@ -6,6 +6,7 @@
 #include "content/roots/level_roots.h"
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
+#include "game/checkpoints/revive_point.h"
 #include "game/state/change_camera_trigger.h"
 #include "game/state/level_components.h"
 #include "game/state/level_config.h"
@@ -15,6 +16,7 @@ void RegisterContent() {
   static const bool described = [] {
     RegisterLevelComponents(engine::ComponentRegistry::Global());
     RegisterCameraComponents(engine::ComponentRegistry::Global());
+    RegisterCheckpointComponents(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;

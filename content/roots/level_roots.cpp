@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/canvas.h"
+#include "game/checkpoints/revive_panel.h"
 #include "game/hud/input_panel.h"
 #include "game/state/level_config.h"
 #include "game/state/ui_manager.h"
@@ -23,13 +24,14 @@ engine::GameObject& BuildCanvasRoot(engine::GameObject& root) {
   return *canvasObject;
 }
 
-// A solo level's UI: the hub, the riding HUD, the countdown over it and the pause panel
-// over everything.
+// A solo level's UI: the hub, the riding HUD, the countdown over it, the pause panel and
+// the revive offer over everything.
 void BuildLevelRoot(engine::GameObject& root) {
   engine::GameObject& canvas = BuildCanvasRoot(root);
   InputPanel* hud = ui::BuildLevelUi(canvas);
   auto* hub = canvas.AddComponent<UIManager>();
   hub->inputPanel = &hud->gameObject();
+  hub->RevivePanel = &content::ui::BuildRevivePanel(canvas, &hud->gameObject())->gameObject();
 }
 
 }  // namespace

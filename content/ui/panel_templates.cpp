@@ -2,6 +2,8 @@
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_build.h"
 #include "content/ui/ui_templates.h"
+#include "engine/ui/skeleton_graphic.h"
+#include "game/checkpoints/revive_panel.h"
 #include "game/hud/stop_panel.h"
 #include "game/menus/language_localization.h"
 #include "game/menus/set_panel.h"
@@ -147,6 +149,55 @@ SetPanel* BuildSetPanel(GameObject& canvas) {
   MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
              CaptionStyle(palette::kRed, "X", 60, true), [p] {
                if (SetPanel* q = p.Get()) q->Close();
+             });
+  go.SetActive(false);
+  return panel;
+}
+
+
+RevivePanel* BuildRevivePanel(GameObject& canvas, engine::GameObject* hud) {
+  engine::RectTransform* root = DimmedPanel(canvas, "RevivePanel");
+  GameObject& go = root->gameObject();
+  auto* panel = go.AddComponent<RevivePanel>();
+  panel->enter = AniDir::Up;
+  panel->exit = AniDir::Down;
+  panel->Init();
+  panel->inputPanel = hud;
+  auto* lang = go.AddComponent<LanguageLocalization>();
+  GameObject& card = Card(go, *lang, {1040.0f, 760.0f}, "CRASHED!", "翻车了!");
+
+  // The animated badge: the intro lasts the idle delay at its play speed, then it idles.
+  engine::RectTransform* badge = At("Skeleton", card, kCentre, {0.0f, 110.0f}, {260.0f, 260.0f});
+  auto* skeleton = badge->gameObject().AddComponent<engine::SkeletonGraphic>();
+  skeleton->AddAnimation(RevivePanel::kIntroAnimation, RevivePanel::kIdleDelay * RevivePanel::kIntroSpeed);
+  skeleton->AddAnimation(RevivePanel::kIdleAnimation, 2.0f);
+  skeleton->AddSkin("default", art::VideoIcon());
+  skeleton->SetSkin("default");
+  skeleton->color = palette::kCardHeader;
+  panel->skeletonGraphic = skeleton;
+
+  engine::RectTransform* hint = At("Hint", card, kCentre, {0.0f, -70.0f}, {900.0f, 70.0f});
+  BilingualLabel(hint->gameObject(), *lang, "Text", "WATCH A VIDEO TO GO ON FROM THE LAST CHECKPOINT",
+                 "观看视频从最近的检查点继续", 36, palette::kInk, false);
+
+  const engine::Ref<RevivePanel> p(panel);
+  MakeButton(card, "HomeBtn", kCentre, {-330.0f, -250.0f}, {220.0f, 150.0f},
+             IconStyle(palette::kBlue, art::HomeIcon(), 96.0f), [p] {
+               if (RevivePanel* q = p.Get()) q->HomeBtn();
+             });
+  engine::Button* revive = MakeButton(card, "ReviveBtn", kCentre, {0.0f, -250.0f}, {360.0f, 150.0f},
+                                      IconStyle(palette::kGreen, art::VideoIcon(), 84.0f), [p] {
+                                        if (RevivePanel* q = p.Get()) q->ReviveBtn();
+                                      });
+  if (engine::Transform* icon = revive->transform().Find("Icon")) {
+    icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-112.0f, 0.0f};
+  }
+  engine::RectTransform* caption =
+      Rect("Caption", revive->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {44.0f, 0.0f}, {-100.0f, 0.0f});
+  BilingualLabel(caption->gameObject(), *lang, "Text", "REVIVE", "复活", 50, palette::kWhite);
+  MakeButton(card, "ReplayBtn", kCentre, {330.0f, -250.0f}, {220.0f, 150.0f},
+             IconStyle(palette::kOrange, art::RestartIcon(), 96.0f), [p] {
+               if (RevivePanel* q = p.Get()) q->ReplayBtn();
              });
   go.SetActive(false);
   return panel;

@@ -5,6 +5,7 @@ class GameObject;
 }
 
 class InputPanel;
+class RevivePanel;
 class SetPanel;
 class SpeedUpBtn;
 class StartPanelPerson;
@@ -25,6 +26,11 @@ InputPanel* BuildHud(engine::GameObject& canvas);
 // The pause panel "StopPanel" under `canvas`, switched off. Buttons under StopPanel/Card:
 // CloseBtn, HomeBtn, RestartBtn, SoundOn, SoundOff, VibrationOn, VibrationOff.
 StopPanel* BuildStopPanel(engine::GameObject& canvas);
+
+// The revive offer "RevivePanel" under `canvas`, switched off, bringing `hud` back on a
+// revive. Buttons under RevivePanel/Card: ReviveBtn, ReplayBtn, HomeBtn; its animated
+// badge is RevivePanel/Card/Skeleton.
+RevivePanel* BuildRevivePanel(engine::GameObject& canvas, engine::GameObject* hud);
 
 // The solo countdown "StartPanelPerson" under `canvas` with its mask, the 3-2-1-GO badges
 // and the race invitation "BattlePage" (buttons RaceBtn and PlayBtn).

@@ -6,6 +6,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/bitmap.h"
 #include "game/hud/stop_panel.h"
+#include "game/state/ui_manager.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +157,25 @@ TEST_F(HudScreenshotTest, RaceInvitation) {
   const engine::Bitmap shot = Shoot("race_invitation");
   EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/PlayBtn/Caption/CN", White), 300);
   EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/Trophy/Cup", Gold), 1000);
+}
+
+
+TEST_F(HudScreenshotTest, RevivePanelAfterACrash) {
+  EnterLevel(1);
+  FramesUntil([&] { return hud->startTiming; }, 300);
+  Seconds(0.5);
+  const float before = MeanBrightness(Shoot("before_crash"));
+  GlobalValuesManager::isGameOver = true;
+  Get<UIManager>(kCanvas)->PlayerDie();
+  Seconds(UIManager::kReviveDelay + 0.5);
+  const std::string card = kCanvas + "/RevivePanel/Card";
+  ASSERT_TRUE(Shown(card));
+  const engine::Bitmap shot = Shoot("revive_panel");
+  EXPECT_LT(MeanBrightness(shot), before) << "the game is dimmed behind the panel";
+  EXPECT_GT(Count(shot, card + "/ReviveBtn/Icon", White), 300) << "the video camera on the revive button";
+  EXPECT_GT(Count(shot, card + "/HomeBtn/Icon", White), 300);
+  EXPECT_GT(Count(shot, card + "/ReplayBtn/Icon", White), 300);
+  EXPECT_GT(Count(shot, card + "/Header/Title/CN", White), 300) << "翻车了!";
 }
 
 }  // namespace
