@@ -202,8 +202,8 @@ bool IsReservedComponentKey(std::string_view name) { return name == "type" || na
 
 }  // namespace fields
 
-const FieldSpec* ComponentType::FindField(std::string_view field) const {
-  for (const FieldSpec& s : fields()) {
+const FieldEntry* ComponentType::FindField(std::string_view field) const {
+  for (const FieldEntry& s : fields()) {
     if (s.info.name == field) return &s;
   }
   return nullptr;

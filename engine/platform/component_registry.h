@@ -76,7 +76,7 @@ struct ParsedField {
 };
 
 /// One field of a class, as data files see it.
-struct FieldSpec {
+struct FieldEntry {
   FieldInfo info;
   /// Converts a document value; false with `error` set ("expected a number") when it
   /// does not fit. Nothing is written to any object here.
@@ -352,23 +352,23 @@ class FieldList {
   FieldList& EnumProperty(std::string name, std::function<void(T&, E)> set,
                           std::vector<std::pair<std::string, E>> names,
                           std::type_identity_t<std::optional<E>> defaultValue = std::nullopt) {
-    FieldSpec spec;
-    spec.info.name = std::move(name);
-    spec.info.kind = FieldKind::Enum;
-    spec.info.elementKind = FieldKind::Enum;
-    for (const auto& [n, v] : names) spec.info.enumNames.push_back(n);
+    FieldEntry entry;
+    entry.info.name = std::move(name);
+    entry.info.kind = FieldKind::Enum;
+    entry.info.elementKind = FieldKind::Enum;
+    for (const auto& [n, v] : names) entry.info.enumNames.push_back(n);
     auto table = std::make_shared<const std::vector<std::pair<std::string, E>>>(std::move(names));
     auto setter = std::make_shared<const std::function<void(T&, E)>>(std::move(set));
     if (defaultValue) {
       for (const auto& [n, v] : *table) {
         if (v == *defaultValue) {
-          spec.info.defaultValue = n;
+          entry.info.defaultValue = n;
           break;
         }
       }
-      spec.applyDefault = [setter, d = *defaultValue](void* o) { (*setter)(*static_cast<T*>(o), d); };
+      entry.applyDefault = [setter, d = *defaultValue](void* o) { (*setter)(*static_cast<T*>(o), d); };
     }
-    spec.read = [setter, table](const nlohmann::json& j, const FieldReadContext&, ParsedField& out,
+    entry.read = [setter, table](const nlohmann::json& j, const FieldReadContext&, ParsedField& out,
                                 std::string& error) {
       if (j.is_string()) {
         for (const auto& [n, v] : *table) {
@@ -383,13 +383,13 @@ class FieldList {
       error += ", got " + fields::Describe(j);
       return false;
     };
-    specs_.push_back(std::move(spec));
+    entries_.push_back(std::move(entry));
     return *this;
   }
 
-  const std::vector<FieldSpec>& specs() const { return specs_; }
-  const FieldSpec* Find(std::string_view name) const {
-    for (const FieldSpec& s : specs_) {
+  const std::vector<FieldEntry>& specs() const { return entries_; }
+  const FieldEntry* Find(std::string_view name) const {
+    for (const FieldEntry& s : entries_) {
       if (s.info.name == name) return &s;
     }
     return nullptr;
@@ -399,19 +399,19 @@ class FieldList {
   template <class M>
   FieldList& AddField(std::string name, std::function<void(T&, M)> set, std::optional<M> defaultValue) {
     using Tr = fields::Traits<M>;
-    FieldSpec spec;
-    spec.info.name = std::move(name);
-    spec.info.kind = Tr::kind;
-    spec.info.elementKind = Tr::kind;
-    Tr::Describe(spec.info);
+    FieldEntry entry;
+    entry.info.name = std::move(name);
+    entry.info.kind = Tr::kind;
+    entry.info.elementKind = Tr::kind;
+    Tr::Describe(entry.info);
     auto setter = std::make_shared<const std::function<void(T&, M)>>(std::move(set));
     if constexpr (Tr::hasJson) {
       if (defaultValue) {
-        spec.info.defaultValue = Tr::ToJson(*defaultValue);
-        spec.applyDefault = [setter, d = *defaultValue](void* o) { (*setter)(*static_cast<T*>(o), d); };
+        entry.info.defaultValue = Tr::ToJson(*defaultValue);
+        entry.applyDefault = [setter, d = *defaultValue](void* o) { (*setter)(*static_cast<T*>(o), d); };
       }
     }
-    spec.read = [setter](const nlohmann::json& j, const FieldReadContext& ctx, ParsedField& out, std::string& error) {
+    entry.read = [setter](const nlohmann::json& j, const FieldReadContext& ctx, ParsedField& out, std::string& error) {
       typename Tr::Stored stored{};
       if (!Tr::Parse(j, ctx, stored, error)) return false;
       out.reference = Tr::reference;
@@ -420,11 +420,11 @@ class FieldList {
       };
       return true;
     };
-    specs_.push_back(std::move(spec));
+    entries_.push_back(std::move(entry));
     return *this;
   }
 
-  std::vector<FieldSpec> specs_;
+  std::vector<FieldEntry> entries_;
 };
 
 /// Reads every key of a JSON object into `target` through its field list, after checking
@@ -438,8 +438,8 @@ class ComponentType {
  public:
   const std::string& name() const { return name_; }
   std::type_index type() const { return type_; }
-  const std::vector<FieldSpec>& fields() const { return fields_(); }
-  const FieldSpec* FindField(std::string_view field) const;
+  const std::vector<FieldEntry>& fields() const { return fields_(); }
+  const FieldEntry* FindField(std::string_view field) const;
   /// The type itself and the bases declared with Implements.
   const std::vector<std::type_index>& provides() const { return provides_; }
   /// Adds a new instance to `go`; returns it as a Component and as a pointer for the fields.
@@ -455,7 +455,7 @@ class ComponentType {
   std::type_index type_;
   std::vector<std::type_index> provides_;
   std::function<std::pair<Component*, void*>(GameObject&)> factory_;
-  std::function<const std::vector<FieldSpec>&()> fields_;
+  std::function<const std::vector<FieldEntry>&()> fields_;
 };
 
 /// Chainable description of a registered component type.
@@ -532,7 +532,7 @@ class ComponentRegistry {
       T* t = go.AddComponent<T>();
       return {t, static_cast<void*>(t)};
     };
-    type->fields_ = [list]() -> const std::vector<FieldSpec>& { return list->specs(); };
+    type->fields_ = [list]() -> const std::vector<FieldEntry>& { return list->specs(); };
     ComponentType& stored = Store(std::move(type));
     return ComponentTypeBuilder<T>(stored, list);
   }
@@ -582,26 +582,26 @@ bool ReadFields(const FieldList<T>& list, const nlohmann::json& object, T& targe
     return false;
   }
   fields::NoObjectsContext ctx;
-  std::vector<std::pair<const FieldSpec*, ParsedField>> parsed;
+  std::vector<std::pair<const FieldEntry*, ParsedField>> parsed;
   for (const auto& [key, value] : object.items()) {
-    const FieldSpec* spec = list.Find(key);
-    if (!spec) {
+    const FieldEntry* entry = list.Find(key);
+    if (!entry) {
       error = "field \"" + key + "\": no such field";
       return false;
     }
     ParsedField pf;
     std::string why;
-    if (!spec->read(value, ctx, pf, why)) {
+    if (!entry->read(value, ctx, pf, why)) {
       error = "field \"" + key + "\": " + why;
       return false;
     }
-    parsed.emplace_back(spec, std::move(pf));
+    parsed.emplace_back(entry, std::move(pf));
   }
-  for (const FieldSpec& spec : list.specs()) {
-    if (spec.applyDefault && !object.contains(spec.info.name)) spec.applyDefault(&target);
+  for (const FieldEntry& entry : list.specs()) {
+    if (entry.applyDefault && !object.contains(entry.info.name)) entry.applyDefault(&target);
   }
   fields::NoObjectsBuild build;
-  for (auto& [spec, pf] : parsed) pf.apply(&target, build);
+  for (auto& [entry, pf] : parsed) pf.apply(&target, build);
   return true;
 }
 

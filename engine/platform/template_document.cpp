@@ -206,15 +206,15 @@ class Reader {
     Context ctx(*this, node);
     for (const auto& [key, value] : c.settings->items()) {
       if (fields::IsReservedComponentKey(key)) continue;
-      const FieldSpec* spec = c.type->FindField(key);
-      if (!spec) Fail(&node, "field \"" + key + "\": " + c.type->name() + " has no such field");
+      const FieldEntry* entry = c.type->FindField(key);
+      if (!entry) Fail(&node, "field \"" + key + "\": " + c.type->name() + " has no such field");
       ParsedField parsed;
       std::string why;
-      if (!spec->read(value, ctx, parsed, why)) Fail(&node, "field \"" + key + "\": " + why);
+      if (!entry->read(value, ctx, parsed, why)) Fail(&node, "field \"" + key + "\": " + why);
       c.values.push_back(std::move(parsed));
     }
-    for (const FieldSpec& spec : c.type->fields()) {
-      if (spec.applyDefault && !c.settings->contains(spec.info.name)) c.defaults.push_back(spec.applyDefault);
+    for (const FieldEntry& entry : c.type->fields()) {
+      if (entry.applyDefault && !c.settings->contains(entry.info.name)) c.defaults.push_back(entry.applyDefault);
     }
     c.settings = nullptr;
   }

@@ -1,5 +1,6 @@
 #include "game/riding/bike_config.h"
 
+#include "engine/platform/json_asset.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 
@@ -37,21 +38,8 @@ const engine::FieldList<BikeConfig>& BikeConfig::Fields() {
 
 std::shared_ptr<BikeConfig> BikeConfig::FromJson(std::string_view resourcePath, std::string_view jsonText,
                                                  std::string& error) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    std::string what = e.what();
-    const size_t tagEnd = what.find("] ");
-    error = std::string(resourcePath) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
-    return nullptr;
-  }
-  auto config = std::make_shared<BikeConfig>();
-  std::string why;
-  if (!engine::ReadFields(Fields(), doc, *config, why)) {
-    error = std::string(resourcePath) + ": " + why;
-    return nullptr;
-  }
+  auto config = engine::ReadJsonAsset(Fields(), resourcePath, jsonText, error);
+  if (!config) return nullptr;
   // A mass of zero or less would make a body Box2D cannot move sensibly; refuse the record
   // rather than ride a bike that falls through the world.
   for (const auto& [name, value] : {std::pair{"BikeBodyMass", config->BikeBodyMass},
@@ -68,15 +56,5 @@ std::shared_ptr<BikeConfig> BikeConfig::FromJson(std::string_view resourcePath, 
 }
 
 void BikeConfig::RegisterResourceLoader() {
-  engine::Resources::RegisterLoader<BikeConfig>([](const std::string& path) -> std::shared_ptr<engine::Asset> {
-    const std::string file = engine::Resources::FindFile(path, {".json"});
-    if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto config = FromJson(path, text.str(), error);
-    if (!config) engine::Log::Error(error);
-    return config;
-  });
+  engine::RegisterJsonAssetLoader<BikeConfig>(&FromJson);
 }

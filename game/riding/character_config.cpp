@@ -1,5 +1,6 @@
 #include "game/riding/character_config.h"
 
+#include "engine/platform/json_asset.h"
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 
@@ -25,19 +26,8 @@ const engine::FieldList<CharacterConfig>& CharacterConfig::Fields() {
 
 std::shared_ptr<CharacterConfig> CharacterConfig::FromJson(std::string_view resourcePath, std::string_view jsonText,
                                                            std::string& error) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = std::string(resourcePath) + ": " + e.what();
-    return nullptr;
-  }
-  auto config = std::make_shared<CharacterConfig>();
-  std::string why;
-  if (!engine::ReadFields(Fields(), doc, *config, why)) {
-    error = std::string(resourcePath) + ": " + why;
-    return nullptr;
-  }
+  auto config = engine::ReadJsonAsset(Fields(), resourcePath, jsonText, error);
+  if (!config) return nullptr;
   // A zero or negative mass would hand Box2D a body it cannot move; refuse the record.
   const std::pair<const char*, float> masses[] = {
       {"CharacterHeadBodyMass", config->CharacterHeadBodyMass},
@@ -58,17 +48,7 @@ std::shared_ptr<CharacterConfig> CharacterConfig::FromJson(std::string_view reso
 }
 
 void CharacterConfig::RegisterResourceLoader() {
-  engine::Resources::RegisterLoader<CharacterConfig>([](const std::string& path) -> std::shared_ptr<engine::Asset> {
-    const std::string file = engine::Resources::FindFile(path, {".json"});
-    if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto config = FromJson(path, text.str(), error);
-    if (!config) engine::Log::Error(error);
-    return config;
-  });
+  engine::RegisterJsonAssetLoader<CharacterConfig>(&FromJson);
 }
 
 std::shared_ptr<const CharacterConfig> CharacterConfig::LoadOrDefault() {
