@@ -7,6 +7,7 @@
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
+#include "game/results/finish.h"
 #include "game/state/change_camera_trigger.h"
 #include "game/state/level_components.h"
 #include "game/state/level_config.h"
@@ -17,6 +18,7 @@ void RegisterContent() {
     RegisterLevelComponents(engine::ComponentRegistry::Global());
     RegisterCameraComponents(engine::ComponentRegistry::Global());
     RegisterCheckpointComponents(engine::ComponentRegistry::Global());
+    RegisterFinishComponents(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;

@@ -24,11 +24,12 @@ engine::GameObject& BuildCanvasRoot(engine::GameObject& root) {
   return *canvasObject;
 }
 
-// A solo level's UI: the hub, the riding HUD, the countdown over it, the pause panel and
-// the revive offer over everything.
+// A solo level's UI: the hub, the riding HUD, the countdown over it, the pause panel, the
+// finish banner, progress screen and results, and the revive offer over everything.
 void BuildLevelRoot(engine::GameObject& root) {
   engine::GameObject& canvas = BuildCanvasRoot(root);
   InputPanel* hud = ui::BuildLevelUi(canvas);
+  ui::BuildResultsUi(canvas);
   auto* hub = canvas.AddComponent<UIManager>();
   hub->inputPanel = &hud->gameObject();
   hub->RevivePanel = &content::ui::BuildRevivePanel(canvas, &hud->gameObject())->gameObject();

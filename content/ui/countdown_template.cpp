@@ -38,14 +38,6 @@ GameObject* CountBadge(GameObject& parent, const char* name, const char* text, e
   return &go;
 }
 
-void Bilingual(GameObject& parent, LanguageLocalization& lang, const char* name, const char* en, const char* cn,
-               int size, engine::Color color, bool shadow) {
-  engine::RectTransform* r = Fill(name, parent);
-  engine::Text* e = Label(r->gameObject(), "EN", en, size, TextAnchor::MiddleCenter, color, true, shadow);
-  engine::Text* c = Label(r->gameObject(), "CN", cn, size, TextAnchor::MiddleCenter, color, true, shadow);
-  lang.ENobjs.emplace_back(&e->gameObject());
-  lang.CNobjs.emplace_back(&c->gameObject());
-}
 
 GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
   engine::RectTransform* page = Fill("BattlePage", parent);
@@ -62,7 +54,7 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
   RoundedImg(header->gameObject(), palette::kPurple, 1.6f);
   engine::RectTransform* seam = Rect("Seam", header->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50});
   Img(seam->gameObject(), nullptr, palette::kPurple);
-  Bilingual(header->gameObject(), *lang, "Title", "RACE CHALLENGE", "挑战赛", 72, palette::kWhite, true);
+  BilingualLabel(header->gameObject(), *lang, "Title", "RACE CHALLENGE", "挑战赛", 72, palette::kWhite, true);
 
   engine::RectTransform* trophy = At("Trophy", card->gameObject(), kCentre, {0.0f, 110.0f}, {260.0f, 260.0f});
   Img(Fill("Glow", trophy->gameObject(), -60.0f)->gameObject(), art::SoftGlow(), engine::WithAlpha(palette::kGold, 0.5f));
@@ -70,7 +62,7 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
   trophy->gameObject().AddComponent<UiAnimate>()->shakeAngle = 6.0f;
 
   engine::RectTransform* text = At("Text", card->gameObject(), kCentre, {0.0f, -80.0f}, {960.0f, 110.0f});
-  Bilingual(text->gameObject(), *lang, "Line", "Race four riders for big coin prizes!", "挑战四位车手，赢取丰厚金币！", 46,
+  BilingualLabel(text->gameObject(), *lang, "Line", "Race four riders for big coin prizes!", "挑战四位车手，赢取丰厚金币！", 46,
             palette::kInk, false);
 
   const engine::Ref<BattleJumpPanel> p(invitation);
@@ -78,12 +70,12 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
                                     PlainStyle(palette::kPurple), [p] {
                                       if (BattleJumpPanel* q = p.Get()) q->BattleJump();
                                     });
-  Bilingual(race->gameObject(), *lang, "Caption", "RACE!", "去比赛", 56, palette::kWhite, true);
+  BilingualLabel(race->gameObject(), *lang, "Caption", "RACE!", "去比赛", 56, palette::kWhite, true);
   engine::Button* play = MakeButton(card->gameObject(), "PlayBtn", kCentre, {230.0f, -250.0f}, {400.0f, 150.0f},
                                     PlainStyle(palette::kGreen), [p] {
                                       if (BattleJumpPanel* q = p.Get()) q->StartGame();
                                     });
-  Bilingual(play->gameObject(), *lang, "Caption", "PLAY LEVEL", "继续闯关", 50, palette::kWhite, true);
+  BilingualLabel(play->gameObject(), *lang, "Caption", "PLAY LEVEL", "继续闯关", 50, palette::kWhite, true);
   go.SetActive(false);
   return &go;
 }

@@ -21,31 +21,6 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kSwitchSize{190.0f, 190.0f};
 constexpr engine::Color kOffGrey = engine::ColorFromHex(0x9AA3B5);
 
-// A caption in both languages; the localisation shows one.
-void BilingualLabel(GameObject& parent, LanguageLocalization& lang, const char* name, const char* en, const char* cn,
-                    int size, engine::Color color, bool shadow = true) {
-  engine::RectTransform* r = Fill(name, parent);
-  engine::Text* e = Label(r->gameObject(), "EN", en, size, TextAnchor::MiddleCenter, color, true, shadow);
-  engine::Text* c = Label(r->gameObject(), "CN", cn, size, TextAnchor::MiddleCenter, color, true, shadow);
-  lang.ENobjs.emplace_back(&e->gameObject());
-  lang.CNobjs.emplace_back(&c->gameObject());
-}
-
-// The centred card: shadow, cream body, coloured header with the title.
-GameObject& Card(GameObject& panel, LanguageLocalization& lang, glm::vec2 size, const char* en, const char* cn) {
-  engine::RectTransform* card = At("Card", panel, kCentre, {0.0f, 0.0f}, size);
-  DropShadow(card->gameObject(), 0.5f, 18.0f, 80.0f);
-  // Catches touches that miss the buttons, so they do not reach the HUD underneath.
-  RoundedImg(Fill("Body", card->gameObject())->gameObject(), palette::kCard, 1.6f, true);
-  engine::RectTransform* header = Rect("Header", card->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150});
-  RoundedImg(header->gameObject(), palette::kCardHeader, 1.6f);
-  // Squares off the header's lower corners where it meets the body.
-  engine::RectTransform* seam = Rect("Seam", header->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50});
-  Img(seam->gameObject(), nullptr, palette::kCardHeader);
-  BilingualLabel(header->gameObject(), lang, "Title", en, cn, 76, palette::kWhite);
-  return card->gameObject();
-}
-
 struct Switch {
   engine::Ref<GameObject> on;
   engine::Ref<GameObject> off;
@@ -95,12 +70,6 @@ void Switches(GameObject& card, LanguageLocalization& lang, Panel& panel, float 
   panel.vibrationOff = vibration.off;
 }
 
-engine::RectTransform* DimmedPanel(GameObject& canvas, const char* name) {
-  engine::RectTransform* root = Fill(name, canvas);
-  // Dims the game and takes every touch while the panel is up.
-  Img(root->gameObject(), nullptr, engine::Color(0.02f, 0.03f, 0.08f, 0.6f), true);
-  return root;
-}
 
 }  // namespace
 

@@ -448,4 +448,47 @@ const std::shared_ptr<engine::Sprite>& Starburst() {
   return s;
 }
 
+const std::shared_ptr<engine::Sprite>& StarIcon() {
+  static const auto s = Make(Painter(256)
+                                 .Colour(engine::ColorFromHex(0xD9860B))
+                                 .Polygon(Star({0.5f, 0.47f}, 0.5f, 0.24f, 5, 90.0f))
+                                 .Colour(engine::ColorFromHex(0xFFC62E))
+                                 .Polygon(Star({0.5f, 0.49f}, 0.43f, 0.2f, 5, 90.0f))
+                                 .Colour(engine::ColorFromHex(0xFFF1A8))
+                                 .Polygon(Star({0.47f, 0.55f}, 0.16f, 0.07f, 5, 90.0f)));
+  return s;
+}
+
+const std::shared_ptr<engine::Sprite>& StarSlot() {
+  static const auto s = Make(Painter(256).Colour(engine::Color(1.0f)).Polygon(Star({0.5f, 0.47f}, 0.5f, 0.24f, 5, 90.0f)));
+  return s;
+}
+
+const std::shared_ptr<engine::Sprite>& FlipIcon() {
+  static const auto s = Make(Painter(256)
+                                 .Colour(engine::Color(1.0f))
+                                 .Arc({0.5f, 0.5f}, 0.34f, 0.11f, 60.0f, 330.0f)
+                                 .Polygon(ArrowHead({0.5f, 0.5f}, 0.34f, 60.0f, true, 0.2f, 0.15f)));
+  return s;
+}
+
+std::shared_ptr<engine::Sprite> AreaPicture(const AreaPalette& c) {
+  // A wide scene squeezed into a square: the picture is shown stretched to 16:9, so
+  // round things are painted narrow.
+  Painter p(384);
+  p.Colour(c.sky).RoundRect({0.0f, 0.0f}, {1.0f, 1.0f}, 0.04f);
+  p.Colour(engine::WithAlpha(c.sun, 0.35f)).Disc({0.76f, 0.74f}, 0.16f);
+  p.Colour(c.sun).Disc({0.76f, 0.74f}, 0.1f);
+  p.Colour(c.far).Polygon({{0.0f, 0.28f}, {0.14f, 0.62f}, {0.27f, 0.42f}, {0.42f, 0.7f}, {0.6f, 0.38f}, {0.78f, 0.58f},
+                           {1.0f, 0.34f}, {1.0f, 0.0f}, {0.0f, 0.0f}});
+  p.Colour(c.near).Polygon({{0.0f, 0.2f}, {0.2f, 0.34f}, {0.45f, 0.24f}, {0.7f, 0.4f}, {1.0f, 0.22f}, {1.0f, 0.0f},
+                            {0.0f, 0.0f}});
+  // The road a bike takes through the area, with a ramp.
+  p.Colour(c.road).Polygon({{0.0f, 0.1f}, {0.5f, 0.1f}, {0.66f, 0.2f}, {0.68f, 0.2f}, {0.68f, 0.1f}, {1.0f, 0.1f},
+                            {1.0f, 0.05f}, {0.0f, 0.05f}});
+  p.Colour(engine::WithAlpha(engine::Color(1.0f), 0.8f)).RoundRect({0.06f, 0.075f}, {0.12f, 0.082f}, 0.003f);
+  p.RoundRect({0.24f, 0.075f}, {0.3f, 0.082f}, 0.003f).RoundRect({0.8f, 0.075f}, {0.86f, 0.082f}, 0.003f);
+  return p.Sprite();
+}
+
 }  // namespace content::ui::art

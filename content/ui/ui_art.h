@@ -75,4 +75,15 @@ const std::shared_ptr<engine::Sprite>& Coin();             // full colour
 const std::shared_ptr<engine::Sprite>& Trophy();           // the race invitation's badge, full colour
 const std::shared_ptr<engine::Sprite>& Starburst();        // rays behind a countdown number
 
+const std::shared_ptr<engine::Sprite>& StarIcon();         // a gold star, full colour
+const std::shared_ptr<engine::Sprite>& StarSlot();         // a star's outline shape, for empty slots
+const std::shared_ptr<engine::Sprite>& FlipIcon();         // a looping arrow
+
+// The colours of one area of the ladder, for its picture on the progress screen.
+struct AreaPalette {
+  engine::Color sky, sun, far, near, road;
+};
+// A landscape of the area, painted fresh (callers keep it).
+std::shared_ptr<engine::Sprite> AreaPicture(const AreaPalette& colours);
+
 }  // namespace content::ui::art

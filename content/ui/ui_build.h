@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+class LanguageLocalization;
+
 // Builders for the HUD and panel templates, in canvas units of the 1920×1080 reference
 // screen the level canvas scales from.
 namespace content::ui {
@@ -84,5 +86,14 @@ inline ButtonStyle PlainStyle(engine::Color color) {
 }
 engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
                            glm::vec2 size, const ButtonStyle& style, std::function<void()> onClick);
+
+// A caption in both languages under `parent`, filling it; the localisation shows one.
+void BilingualLabel(engine::GameObject& parent, LanguageLocalization& lang, const char* name, const char* en,
+                    const char* cn, int size, engine::Color color, bool shadow = true);
+// The centred card of a panel: shadow, cream body, coloured header with the title.
+engine::GameObject& Card(engine::GameObject& panel, LanguageLocalization& lang, glm::vec2 size, const char* en,
+                         const char* cn);
+// A full-screen panel root under `canvas` that dims the game and takes every touch.
+engine::RectTransform* DimmedPanel(engine::GameObject& canvas, const char* name);
 
 }  // namespace content::ui

@@ -40,6 +40,11 @@ StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* thr
 // SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff.
 SetPanel* BuildSetPanel(engine::GameObject& canvas);
 
+// The finish line's banner "CaidaiPanel", the progress screen "EndLoadingPanel" and the
+// results "FinishPanel" (buttons under FinishPanel/Card: HomeBtn, DoubleBtn, NextBtn), all
+// switched off, and the floating messages "VideoFailMsg" and "VideoSuccesslMsg".
+void BuildResultsUi(engine::GameObject& canvas);
+
 // Everything a solo level's canvas carries, wired together: HUD, countdown, pause panel.
 InputPanel* BuildLevelUi(engine::GameObject& canvas);
 

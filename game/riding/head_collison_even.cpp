@@ -10,7 +10,7 @@
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
-#include "game/state/finish.h"
+#include "game/results/finish.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/ui_manager.h"
 

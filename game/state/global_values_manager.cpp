@@ -7,6 +7,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/key_code.h"
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/player_prefs.h"
 #include "game/sdk/kx_utils.h"
@@ -195,6 +196,12 @@ void GlobalValuesManager::UnlockLevel() {
   unlockLevel = maxLevel > 0 ? std::min(unlockLevel + 1, maxLevel) : unlockLevel + 1;
   PlayerPrefs::SetInt("UnlockLevel", unlockLevel);
   PlayerPrefs::SetInt("CurrentLevel", unlockLevel);
+}
+
+void GlobalValuesManager::DrawFreePlayLevel() {
+  if (maxLevel <= 1) return;
+  const int previous = currentLevel;
+  while (currentLevel == previous) currentLevel = engine::Random::Range(1, maxLevel + 1);
 }
 
 int GlobalValuesManager::GetUnlockBike() { return CountMissing("UnlockBike", bikeCount); }

@@ -35,10 +35,7 @@ void InterimMainMenu::LoadScene() {
   using GVM = GlobalValuesManager;
   // Past the last level every Play is a random level, never the one just ridden. With a
   // single level there is nothing else to draw.
-  if (GVM::passLevel >= GVM::maxLevel && GVM::maxLevel > 1) {
-    const int previous = GVM::currentLevel;
-    while (GVM::currentLevel == previous) GVM::currentLevel = engine::Random::Range(1, GVM::maxLevel + 1);
-  }
+  if (GVM::passLevel >= GVM::maxLevel) GVM::DrawFreePlayLevel();
   GVM::isGameOver = false;
   GVM::revivePoint = glm::vec3(0.0f);
   GVM::flips = 0;

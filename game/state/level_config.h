@@ -105,6 +105,6 @@ class LevelConfig final : public engine::Asset {
   /// Makes Resources::Load<LevelConfig> (and LoadAsync) read "<path>.json" documents.
   static void RegisterResourceLoader();
 
- private:
+  // The pass time of a level the table does not list.
   static constexpr int NO_PASS_TIME = 200;
 };

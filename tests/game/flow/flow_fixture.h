@@ -12,7 +12,7 @@
 #include "engine/platform/trace.h"
 #include "engine/render/render_service.h"
 #include "game/sdk/kx_utils.h"
-#include "game/state/finish.h"
+#include "game/results/finish.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 

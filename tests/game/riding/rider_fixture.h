@@ -24,7 +24,7 @@
 #include "game/riding/character.h"
 #include "game/riding/head_collison_even.h"
 #include "game/riding/skin_manager.h"
-#include "game/state/finish.h"
+#include "game/results/finish.h"
 #include "game/state/global_values_manager.h"
 
 // A riding test world: the game's content registered, a level-ground strip on the ground

@@ -1,5 +1,0 @@
-#include "game/state/finish.h"
-
-Finish::Finish() {
-  if (!instance) instance = this;
-}
