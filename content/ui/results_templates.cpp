@@ -84,19 +84,16 @@ void BuildCaidai(GameObject& canvas) {
   GameObject& go = root->gameObject();
   auto* banner = go.AddComponent<Caidai>();
   auto* lang = go.AddComponent<LanguageLocalization>();
-  engine::RectTransform* ribbon = Rect("Ribbon", go, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 420.0f},
-                                       {1180.0f, 190.0f});
+  engine::RectTransform* ribbon = Rect("Ribbon", go, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 230.0f},
+                                       {1180.0f, 170.0f});
   GameObject& r = ribbon->gameObject();
   // Swallow-tail ends behind the band.
   for (float side : {-1.0f, 1.0f}) {
-    engine::RectTransform* tail = At(side < 0 ? "TailL" : "TailR", r, kCentre, {side * 560.0f, -34.0f}, {220.0f, 130.0f});
+    engine::RectTransform* tail = At(side < 0 ? "TailL" : "TailR", r, kCentre, {side * 560.0f, -30.0f}, {220.0f, 116.0f});
     RoundedImg(tail->gameObject(), engine::ColorFromHex(0xB3261E), 0.6f);
   }
   DropShadow(r, 0.35f, 12.0f, 40.0f);
   RoundedImg(Fill("Band", r)->gameObject(), engine::ColorFromHex(0xE8392E), 0.8f);
-  engine::RectTransform* trim = Fill("Trim", r, 14.0f);
-  engine::Image* frame = RoundedImg(trim->gameObject(), engine::WithAlpha(palette::kGold, 0.0f), 0.6f);
-  (void)frame;
   engine::RectTransform* top = Rect("Gold", r, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10.0f}, {-60.0f, 10.0f});
   Img(top->gameObject(), nullptr, palette::kGold);
   engine::RectTransform* bottom = Rect("Gold2", r, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10.0f}, {-60.0f, 10.0f});
@@ -130,7 +127,7 @@ engine::Text* CoinRow(GameObject& card, LanguageLocalization& lang, const char* 
   GameObject& go = row->gameObject();
   RoundedImg(go, engine::WithAlpha(palette::kInk, 0.07f), 0.8f);
   Img(At("Icon", go, {0.0f, 0.5f}, {58.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), icon, iconColour);
-  engine::RectTransform* caption = Rect("Caption", go, {0, 0}, {0.6f, 1}, {0, 0.5f}, {110.0f, 0.0f}, {-110.0f, 0.0f});
+  engine::RectTransform* caption = Rect("Caption", go, {0, 0}, {0.6f, 1}, {0, 0.5f}, {128.0f, 0.0f}, {-128.0f, 0.0f});
   engine::Text* e = Label(caption->gameObject(), "EN", en, 42, TextAnchor::MiddleLeft, palette::kInk, true, false);
   engine::Text* c = Label(caption->gameObject(), "CN", cn, 42, TextAnchor::MiddleLeft, palette::kInk, true, false);
   lang.ENobjs.emplace_back(&e->gameObject());
@@ -138,8 +135,8 @@ engine::Text* CoinRow(GameObject& card, LanguageLocalization& lang, const char* 
   engine::RectTransform* value = Rect("Value", go, {0.5f, 0}, {1, 1}, {1, 0.5f}, {-34.0f, 0.0f}, {0.0f, 0.0f});
   Img(At("Coin", value->gameObject(), {1.0f, 0.5f}, {-26.0f, 0.0f}, {52.0f, 52.0f})->gameObject(), art::Coin(),
       palette::kWhite);
-  engine::RectTransform* number = Rect("Number", value->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-36.0f, 0.0f},
-                                       {-72.0f, 0.0f});
+  engine::RectTransform* number = Rect("Number", value->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-46.0f, 0.0f},
+                                       {-92.0f, 0.0f});
   return Label(number->gameObject(), "Text", "0", 50, TextAnchor::MiddleRight, palette::kInk, true, false);
 }
 
@@ -149,7 +146,9 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   auto* panel = go.AddComponent<FinishPanel>();
   panel->Init();
   auto* lang = go.AddComponent<LanguageLocalization>();
-  GameObject& card = Card(go, *lang, {1100.0f, 860.0f}, "LEVEL COMPLETE", "关卡完成");
+  GameObject& card = Card(go, *lang, {1100.0f, 840.0f}, "LEVEL COMPLETE", "关卡完成");
+  // Clear of the finish banner along the top of the screen.
+  card.GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -60.0f};
 
   // The stars: rays and glow behind (the animated part), empty slots, and the gold stars
   // the reward sounds pop in one by one.
@@ -189,11 +188,11 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   panel->totalTxt = CoinRow(card, *lang, "TotalCoins", -218.0f, art::Coin(), palette::kWhite, "TOTAL", "总计");
 
   const engine::Ref<FinishPanel> p(panel);
-  MakeButton(card, "HomeBtn", kCentre, {-370.0f, -350.0f}, {220.0f, 140.0f},
+  MakeButton(card, "HomeBtn", kCentre, {-370.0f, -322.0f}, {220.0f, 140.0f},
              IconStyle(palette::kBlue, art::HomeIcon(), 90.0f), [p] {
                if (FinishPanel* q = p.Get()) q->HomeBtn();
              });
-  engine::Button* doubleBtn = MakeButton(card, "DoubleBtn", kCentre, {0.0f, -350.0f}, {420.0f, 140.0f},
+  engine::Button* doubleBtn = MakeButton(card, "DoubleBtn", kCentre, {0.0f, -322.0f}, {420.0f, 140.0f},
                                          IconStyle(palette::kOrange, art::VideoIcon(), 80.0f), [p] {
                                            if (FinishPanel* q = p.Get()) q->WatchVideoToGetDouble();
                                          });
@@ -203,7 +202,7 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   engine::RectTransform* twice = Rect("Caption", doubleBtn->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {50.0f, 0.0f},
                                       {-110.0f, 0.0f});
   panel->twoTotalTxt = Label(twice->gameObject(), "Text", "+0", 54, TextAnchor::MiddleCenter, palette::kWhite);
-  engine::Button* next = MakeButton(card, "NextBtn", kCentre, {370.0f, -350.0f}, {220.0f, 140.0f},
+  engine::Button* next = MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
                                     IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
                                       if (FinishPanel* q = p.Get()) q->NextBtn();
                                     });
@@ -220,13 +219,13 @@ EndLoadingPanel* BuildEndLoadingPanel(GameObject& canvas, FinishPanel& results) 
   panel->WinPanel = &results.gameObject();
   auto* lang = go.AddComponent<LanguageLocalization>();
 
-  engine::RectTransform* title = At("Title", go, kCentre, {0.0f, 390.0f}, {1400.0f, 110.0f});
+  engine::RectTransform* title = At("Title", go, kCentre, {0.0f, 285.0f}, {1400.0f, 110.0f});
   BilingualLabel(title->gameObject(), *lang, "Text", "NEXT AREA", "下一区域", 84, palette::kWhite);
 
   // The area's picture, covered by a dark veil that draws back as the group fills up.
-  engine::RectTransform* frame = At("Frame", go, kCentre, {0.0f, 20.0f}, {1080.0f, 600.0f});
+  engine::RectTransform* frame = At("Frame", go, kCentre, {0.0f, -40.0f}, {960.0f, 540.0f});
   DropShadow(frame->gameObject(), 0.5f, 18.0f, 70.0f);
-  RoundedImg(frame->gameObject(), palette::kCard, 1.2f);
+  RoundedImg(Fill("Body", frame->gameObject())->gameObject(), palette::kCard, 1.2f);
   engine::RectTransform* picture = Fill("Picture", frame->gameObject(), 18.0f);
   panel->loadImg = Img(picture->gameObject(), nullptr, palette::kWhite);
   panel->images = AreaPictures();
@@ -237,7 +236,7 @@ EndLoadingPanel* BuildEndLoadingPanel(GameObject& canvas, FinishPanel& results) 
   bar->fillOrigin = engine::Image::Right;
   panel->loadingbar = bar;
 
-  engine::RectTransform* count = At("Count", go, kCentre, {0.0f, -370.0f}, {600.0f, 130.0f});
+  engine::RectTransform* count = At("Count", go, kCentre, {0.0f, -400.0f}, {600.0f, 130.0f});
   panel->counttxt = Label(count->gameObject(), "Text", "0", 110, TextAnchor::MiddleCenter, palette::kGold);
 
   // The unlock tip: the image first, its text as the first child (the fade reaches both).
