@@ -197,6 +197,7 @@ GameObject* AddWheel(GameObject& bike, const char* name, vec2 axle, bool front, 
   // Wheels are the fastest thing in a level: sweep them against moving level pieces too.
   body.collisionDetectionMode = engine::CollisionDetectionMode2D::Continuous;
   body.angularDrag = 0.2f;
+  body.interpolation = engine::RigidbodyInterpolation2D::Interpolate;
   wheel->AddComponent<engine::Rigidbody2D>(body);
   engine::CircleCollider2DDef tyre;
   tyre.radius = kWheelRadius;
@@ -255,8 +256,8 @@ GameObject* BuildBikeSubtree(engine::Transform& root, const BikeBuildOptions& op
 
   engine::Rigidbody2DDef frameDef;
   frameDef.mass = 90.0f;
-  // No interpolation on the bike: the engine carries child bodies along when an interpolated
-  // parent's blended pose is written, which drags the wheels behind the frame at speed.
+  // Drawn (and followed by the camera) between physics steps without a judder.
+  frameDef.interpolation = engine::RigidbodyInterpolation2D::Interpolate;
   auto* frameBody = bike->AddComponent<engine::Rigidbody2D>(frameDef);
 
   GameObject* bodyCollider = Child("BodyCollider", bike->transform(), {0.0f, 0.0f}, layer);

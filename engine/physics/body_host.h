@@ -97,6 +97,7 @@ struct BodyHost {
   std::vector<Joint2D*> joints;
 
   bool interpolate = false;
+  bool movedThisFrame = false;  ///< scratch of ApplyInterpolation: game code moved it this frame
   Pose2D previous;  ///< body pose before the last step
   Pose2D current;   ///< body pose after the last step
 };

@@ -510,19 +510,36 @@ void PhysicsWorld::ApplyInterpolation() {
   const float alpha = std::clamp(
       static_cast<float>((time.time - time.fixedTime) / static_cast<double>(time.fixedDeltaTime)), 0.0f, 1.0f);
   if (hostsUnsorted_) SortHosts();
+  // What game code moved this frame is decided before any blend is written: writing a
+  // parent's blend carries its children's transforms along, and that must not read as a
+  // move of theirs (it would teleport them back to where the parent was a step ago).
+  bool anyBlend = false;
+  for (BodyHost* host : hosts_) {
+    host->movedThisFrame = host->rigidbody && !host->stamp.Matches(*host->transform);
+    anyBlend = anyBlend || (host->interpolate && host->rigidbody);
+  }
+  if (!anyBlend) return;
   parentFrames_.clear();
   std::vector<Collider2D*> reattach;
   for (BodyHost* host : hosts_) {
-    if (!host->interpolate || !host->rigidbody) continue;
+    if (!host->rigidbody) continue;
     b2Body* b = host->body;
     if (!b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-    if (!host->stamp.Matches(*host->transform)) {
-      SyncHost(*host, reattach);  // game code moved it this frame: that wins over the blend
+    if (host->interpolate) {
+      if (host->movedThisFrame) {
+        SyncHost(*host, reattach);  // game code moved it this frame: that wins over the blend
+        continue;
+      }
+      const Pose2D pose{glm::mix(host->previous.position, host->current.position, alpha),
+                        host->previous.angle + (host->current.angle - host->previous.angle) * alpha};
+      WriteBack(*host, pose, std::sin(pose.angle), std::cos(pose.angle));
       continue;
     }
-    const Pose2D pose{glm::mix(host->previous.position, host->current.position, alpha),
-                      host->previous.angle + (host->current.angle - host->previous.angle) * alpha};
-    WriteBack(*host, pose, std::sin(pose.angle), std::cos(pose.angle));
+    // Not blended itself, but carried by a blended parent: back to where its body is.
+    if (!host->movedThisFrame && !host->stamp.Matches(*host->transform)) {
+      const b2Transform& xf = b->GetTransform();
+      WriteBack(*host, Pose2D{ToGlm(xf.p), b->GetAngle()}, xf.q.s, xf.q.c);
+    }
   }
 }
 

@@ -292,6 +292,41 @@ TEST_F(PhysicsRigidbodyTest, MovingAnInterpolatedObjectWinsOverTheBlend) {
   EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-5f);
 }
 
+TEST_F(PhysicsRigidbodyTest, ChildBodiesOfAnInterpolatedParentKeepTheirOwnPhysicsPoses) {
+  // A frame flying at 20 m/s with a wheel below it, both free bodies: the frame's blended
+  // pose moves the wheel's transform too, and that must never teleport the wheel back.
+  struct Case {
+    RigidbodyInterpolation2D parent, child;
+  };
+  const Case cases[] = {
+      {RigidbodyInterpolation2D::Interpolate, RigidbodyInterpolation2D::None},
+      {RigidbodyInterpolation2D::Interpolate, RigidbodyInterpolation2D::Interpolate},
+      {RigidbodyInterpolation2D::None, RigidbodyInterpolation2D::Interpolate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.parent) * 2 + static_cast<int>(c.child));
+    Rigidbody2DDef frameDef = Floating();
+    frameDef.interpolation = c.parent;
+    frameDef.velocity = {20.0f, 0.0f};
+    auto* frame = Crate({0, 0}, {2, 0.5f}, frameDef, "Frame");
+    Rigidbody2DDef wheelDef = Floating();
+    wheelDef.interpolation = c.child;
+    wheelDef.velocity = {20.0f, 0.0f};
+    auto* wheel = Ball({1, -1}, 0.4f, wheelDef, "Wheel");
+    wheel->transform().SetParent(&frame->transform(), /*worldPositionStays=*/true);
+    auto* wheelBody = wheel->GetComponent<Rigidbody2D>();
+    const double start = rt.time().fixedTime;
+    // Frames that do not line up with the steps, so every frame shows a blend.
+    for (int i = 0; i < 90; ++i) rt.Tick(1.0 / 60.0);
+    const double elapsed = rt.time().fixedTime - start;
+    EXPECT_NEAR(wheelBody->position().x, 1.0 + 20.0 * elapsed, 1e-3) << "the wheel's body went at its own speed";
+    EXPECT_NEAR(wheelBody->velocity().x, 20.0f, 1e-3f);
+    // What is drawn is at most one step behind the body, never a growing lag.
+    EXPECT_LT(std::abs(Pos2(wheel).x - wheelBody->position().x), 20.0f * 0.02f + 1e-3f);
+    DestroyImmediate(frame);
+  }
+}
+
 TEST_F(PhysicsRigidbodyTest, MovePositionReachesTheTargetInOneStepWithoutKeepingTheDrive) {
   struct Case {
     RigidbodyType2D type;

@@ -56,11 +56,11 @@ TEST_F(GameRootTest, SoloBuildsTheCurrentLevelUnderTheRootAndTracesIt) {
 TEST_F(GameRootTest, ALevelThatCannotBeBuiltLeavesTheRootEmptyAndSaysSo) {
   LoadCatalogue();
   OpenTrace();
-  GlobalValuesManager::currentLevel = 2;  // no such template in the resources
+  GlobalValuesManager::currentLevel = 120;  // the ladder is authored from the bottom up: no layout yet
   EnterGame();
   EXPECT_EQ(Root()->transform().childCount(), 0);
   const std::string trace = TraceText();
-  EXPECT_NE(trace.find("\"event\":\"level_failed\",\"level\":2"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\"event\":\"level_failed\",\"level\":120"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("level_built"), std::string::npos);
 }
 
