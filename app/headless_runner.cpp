@@ -12,15 +12,9 @@
 namespace app {
 
 int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
-  std::unique_ptr<engine::InputScriptPlayer> player;
-  if (!options.inputScript.empty()) {
-    engine::InputScriptResult script = engine::LoadInputScript(options.inputScript);
-    if (!script.ok) {
-      engine::Log::Error(script.error);
-      return 2;
-    }
-    player = std::make_unique<engine::InputScriptPlayer>(std::move(script.events));
-  }
+  bool scriptOk = true;
+  std::unique_ptr<engine::InputScriptPlayer> player = LoadScriptedInput(options, scriptOk);
+  if (!scriptOk) return 2;
 
   // A screenshot needs real pixels: an offscreen GL context through SDL's offscreen driver.
   // Otherwise nothing is drawn and the null renderer keeps every component working.

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
 #include "game/state/device_vibrator.h"
@@ -12,6 +13,10 @@
 namespace app {
 
 int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
+  // A script plays on the real clock here: demos and checks of what a player sees.
+  bool scriptOk = true;
+  std::unique_ptr<engine::InputScriptPlayer> player = LoadScriptedInput(options, scriptOk);
+  if (!scriptOk) return 2;
   // Without a display SDL would quietly fall back to its offscreen driver: a game nobody
   // can see. Say so instead, and point at the mode that is meant for it.
   const char* display = std::getenv("DISPLAY");
@@ -38,14 +43,21 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
   // There is no phone vibrator here; a connected gamepad rumbles instead.
   DeviceVibrator::UseGamepad(&window->input());
 
-  while (window->PumpEvents(rt)) {
+  int result = 0;
+  for (;;) {
+    if (player && !player->Feed(rt, rt.time().unscaledTime)) {
+      engine::Log::Error(player->error());
+      result = 2;
+      break;
+    }
+    if (!window->PumpEvents(rt)) break;
     rt.Tick(window->FrameSeconds());
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
   }
   DeviceVibrator::UseGamepad(nullptr);
   render.DetachWindow();
-  return 0;
+  return result;
 }
 
 }  // namespace app
