@@ -1,4 +1,5 @@
 // Runs the built game binary the way checks and players do, and reads what it leaves.
+#include "binary_fixture.h"
 #include "engine/platform/prefs_store.h"
 
 #include <gtest/gtest.h>
@@ -13,42 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* bin = std::getenv("RAMPLINE_BIN");
-    exe = fs::path(bin && *bin ? bin : RAMPLINE_TEST_BIN_DIR) / "rampline";
-    ASSERT_TRUE(fs::exists(exe)) << exe;
-    dir = fs::temp_directory_path() / ("rampline_cli_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  RunResult Run(const std::string& args) {
-    const fs::path out = dir / "out.txt";
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + (dir / "xdg").string() + " " +
-                            exe.string() + " " + args + " > " + out.string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out)};
-  }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-
-  fs::path exe, dir;
-};
+using CliTest = BinaryTest;
 
 TEST_F(CliTest, HeadlessRunExitsCleanlyAndWritesLogAndTrace) {
   RunResult r = Run("--headless --seconds 2 --log " + Path("L") + " --trace " + Path("T") + " --prefs " + Path("p"));
