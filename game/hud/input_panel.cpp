@@ -22,7 +22,11 @@ InputPanel::InputPanel() {
   exit = AniDir::Down;
   timeStringBuilder.reserve(16);
   RegisterMethod("OpenPanel", [this] { OpenPanel(); });
+  // From the moment a level's HUD exists, hidden or not, the keys go through its buttons.
+  GlobalValuesManager::keysThroughHud = true;
 }
+
+InputPanel::~InputPanel() { GlobalValuesManager::keysThroughHud = false; }
 
 InputPanel* InputPanel::instance() {
   if (InputPanel* held = instance_.Get()) return held;

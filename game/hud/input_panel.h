@@ -16,6 +16,7 @@ class Text;
 class InputPanel : public PanelUILayer {
  public:
   InputPanel();
+  ~InputPanel() override;
 
   engine::Ref<engine::GameObject> stopPanel;
   engine::Ref<engine::Text> levelTxt;

@@ -1,6 +1,7 @@
 #include "game/hud/speed_up_btn.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/image.h"
@@ -35,18 +36,46 @@ void SpeedUpBtn::Awake() {
   GlobalValuesManager::canBatttleUseGas = FreeBoostLeft(kBattleGasKey);
 }
 
-void SpeedUpBtn::OnPointerDown(engine::PointerEventData& e) {
+engine::KeyCode SpeedUpBtn::KeyFor(Move move) {
+  switch (move) {
+    case Move::EnumisBraking: return engine::KeyCode::A;
+    case Move::EnumisSpeedUp: return engine::KeyCode::D;
+    case Move::EnumisGas: return engine::KeyCode::LeftShift;
+    case Move::EnumisRotatingCW: return engine::KeyCode::W;
+    case Move::EnumisRotatingCCW: return engine::KeyCode::S;
+  }
+  return engine::KeyCode::None;
+}
+
+void SpeedUpBtn::OnPointerDown(engine::PointerEventData& e) { PointerDown(e.pointerId); }
+
+void SpeedUpBtn::OnPointerUp(engine::PointerEventData& e) { PointerUp(e.pointerId); }
+
+void SpeedUpBtn::PointerDown(int pointerId) {
   const bool firstFinger = pointers_.empty();
-  if (std::find(pointers_.begin(), pointers_.end(), e.pointerId) == pointers_.end()) pointers_.push_back(e.pointerId);
+  if (std::find(pointers_.begin(), pointers_.end(), pointerId) == pointers_.end()) pointers_.push_back(pointerId);
   // A second finger on a held button changes nothing (and must not ask for a second video).
   if (firstFinger) Press();
 }
 
-void SpeedUpBtn::OnPointerUp(engine::PointerEventData& e) {
-  const auto it = std::find(pointers_.begin(), pointers_.end(), e.pointerId);
+void SpeedUpBtn::PointerUp(int pointerId) {
+  const auto it = std::find(pointers_.begin(), pointers_.end(), pointerId);
   if (it == pointers_.end()) return;
   pointers_.erase(it);
   if (pointers_.empty()) Release();
+}
+
+void SpeedUpBtn::FollowKey() {
+  // The key's state rather than its edges: a key held since before the HUD came up (the
+  // loading screen, a revive) presses as soon as the button is there.
+  const bool held = engine::Input::GetKey(KeyFor(moveEnum));
+  if (held == keyHeld_) return;
+  keyHeld_ = held;
+  if (held) {
+    PointerDown(kKeyPointer);
+  } else {
+    PointerUp(kKeyPointer);
+  }
 }
 
 void SpeedUpBtn::Shrink() { transform().SetLocalScale({kPressedScale, kPressedScale, 1.0f}); }
@@ -165,6 +194,7 @@ void SpeedUpBtn::OnDisable() {
   // Fingers on a hidden button are not holding it: when the HUD comes back (a revive) it
   // starts released, and a boost cut off here does not go on showing its wind.
   pointers_.clear();
+  keyHeld_ = false;
   isButtonPressed = false;
   transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   if (GaugeFill() > 0.0f) {
@@ -185,6 +215,7 @@ void SpeedUpBtn::SetGaugeFill(float fill) {
 }
 
 void SpeedUpBtn::Update() {
+  FollowKey();
   const bool freeBoost = GlobalValuesManager::isBattle ? GlobalValuesManager::canBatttleUseGas : GlobalValuesManager::canUseGas;
   if (!freeBoost && AD) {
     SetActive(AD, true);

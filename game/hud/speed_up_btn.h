@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/key_code.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_system.h"
 
@@ -29,6 +30,10 @@ enum class Move : std::int32_t {
 // The boost button also runs the boost: one free boost per mode for the whole install
 // ("canUseGas" for solo levels, "canBatttleUseGas" for races; 1 = used), more through
 // rewarded videos, and a gauge that drains by a fixed step per frame.
+//
+// On a desktop each button also follows its key (A brake, D throttle, Left Shift boost,
+// W lean forward, S lean back) as one more finger, so the keyboard obeys the same rules
+// as touch: nothing drives before GO, a boost costs what a tap costs, a hidden HUD lets go.
 class SpeedUpBtn : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
  public:
   Move moveEnum = Move::EnumisSpeedUp;
@@ -56,6 +61,10 @@ class SpeedUpBtn : public engine::Component, public engine::IPointerDownHandler,
 
   // Reads a free-boost flag from its key: anything but 1 means still available.
   static bool FreeBoostLeft(std::string_view key);
+  // The desktop key of a control.
+  static engine::KeyCode KeyFor(Move move);
+  // The pointer id the key presses with; real pointers are never negative.
+  static constexpr int kKeyPointer = -1;
 
  protected:
   void Awake() override;
@@ -69,6 +78,10 @@ class SpeedUpBtn : public engine::Component, public engine::IPointerDownHandler,
   void Shrink();
   float GaugeFill() const;
   void SetGaugeFill(float fill);
+  void FollowKey();
+  void PointerDown(int pointerId);
+  void PointerUp(int pointerId);
 
   std::vector<int> pointers_;
+  bool keyHeld_ = false;
 };

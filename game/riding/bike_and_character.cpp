@@ -102,13 +102,17 @@ void BikeAndCharacter::Update() {
 void BikeAndCharacter::MapPlayerInput(::Bike& bike) {
   using engine::Input;
   using engine::KeyCode;
+  // With a riding HUD up the keys arrive through its buttons; without one (a bare rig)
+  // they are read here.
+  const bool keys = !GlobalValuesManager::keysThroughHud;
+  auto key = [keys](KeyCode k) { return keys && Input::GetKey(k); };
   // The order matters: each setter clears its rival, so throttle beats brake and lean
   // back beats lean forward when both are held.
-  bike.IsBraking(GlobalValuesManager::IsBraking || Input::GetKey(KeyCode::A));
-  bike.IsSpeedingUp(GlobalValuesManager::isSpeedUp || Input::GetKey(KeyCode::D) || GlobalValuesManager::IsGas);
-  bike.IsGas(GlobalValuesManager::IsGas || Input::GetKey(KeyCode::LeftShift));
-  bike.IsRotatingCW(GlobalValuesManager::IsRotatingCW || Input::GetKey(KeyCode::W));
-  bike.IsRotatingCCW(GlobalValuesManager::IsRotatingCCW || Input::GetKey(KeyCode::S));
+  bike.IsBraking(GlobalValuesManager::IsBraking || key(KeyCode::A));
+  bike.IsSpeedingUp(GlobalValuesManager::isSpeedUp || key(KeyCode::D) || GlobalValuesManager::IsGas);
+  bike.IsGas(GlobalValuesManager::IsGas || key(KeyCode::LeftShift));
+  bike.IsRotatingCW(GlobalValuesManager::IsRotatingCW || key(KeyCode::W));
+  bike.IsRotatingCCW(GlobalValuesManager::IsRotatingCCW || key(KeyCode::S));
 }
 
 void BikeAndCharacter::MapEnemyInput(::Bike& bike) {

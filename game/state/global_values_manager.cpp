@@ -304,6 +304,7 @@ void GlobalValuesManager::ResetStaticState() {
   IsGas = false;
   IsRotatingCW = false;
   IsRotatingCCW = false;
+  keysThroughHud = false;
   canUseGas = true;
   canBatttleUseGas = true;
   currentLevel = 1;

@@ -39,6 +39,9 @@ class GlobalValuesManager : public engine::Component {
   static inline bool IsGas = false;
   static inline bool IsRotatingCW = false;
   static inline bool IsRotatingCCW = false;
+  // A riding HUD is up and turns the desktop keys into the flags above, so the rider
+  // root must not read the keys itself (they would drive before GO).
+  static inline bool keysThroughHud = false;
   static inline bool canUseGas = true;
   static inline bool canBatttleUseGas = true;
   static inline int currentLevel = 1;

@@ -139,3 +139,57 @@ TEST_F(ControlsTest, HidingTheHudLeavesTheBikeBrakingAndEveryOtherControlOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, DesktopKeysPressTheirButtonsUnderTheSameRulesAsFingers) {
+  struct Case {
+    engine::KeyCode key;
+    const char* button;
+  };
+  const Case cases[] = {{engine::KeyCode::A, "Brake"},
+                        {engine::KeyCode::D, "SpeedUp"},
+                        {engine::KeyCode::W, "RotateCW"},
+                        {engine::KeyCode::S, "RotateCCW"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    rt->input().QueueKey(c.key, true);
+    Frames(1);
+    EXPECT_TRUE(Button(c.button)->isButtonPressed);
+    EXPECT_TRUE(FlagOf(c.button));
+    // A finger on the same button as the key: the button lets go with the last of them.
+    Touch(1, kHud + "/" + c.button);
+    Frames(1);
+    rt->input().QueueKey(c.key, false);
+    Frames(1);
+    EXPECT_TRUE(FlagOf(c.button));
+    Lift(1);
+    Frames(1);
+    EXPECT_FALSE(Button(c.button)->isButtonPressed);
+    EXPECT_FALSE(FlagOf(c.button));
+  }
+  // The rider root leaves the keys to the HUD while one is up.
+  EXPECT_TRUE(GlobalValuesManager::keysThroughHud);
+}
+
+TEST_F(ControlsTest, AThrottleKeyHeldBeforeGoOnlyRevsAndLeftShiftBoostsLikeTheButton) {
+  hud->startTiming = false;
+  rt->input().QueueKey(engine::KeyCode::D, true);
+  rt->input().QueueKey(engine::KeyCode::LeftShift, true);
+  Frames(2);
+  EXPECT_TRUE(Button("SpeedUp")->isButtonPressed);
+  EXPECT_FALSE(GlobalValuesManager::isSpeedUp) << "nothing drives before GO";
+  EXPECT_FALSE(GlobalValuesManager::IsGas);
+  rt->input().QueueKey(engine::KeyCode::LeftShift, false);
+  Frames(1);
+
+  Go();
+  rt->input().QueueKey(engine::KeyCode::LeftShift, true);
+  Frames(1);
+  EXPECT_TRUE(GlobalValuesManager::IsGas);
+  EXPECT_FLOAT_EQ(GlobalValuesManager::instance->boostTimer, SpeedUpBtn::kBoostTimer);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(SpeedUpBtn::kSoloGasKey, 0), 1) << "the free boost is used up";
+  EXPECT_GT(Gauge(), 0.9f);
+}
+
+}  // namespace

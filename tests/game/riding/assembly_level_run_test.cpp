@@ -55,7 +55,7 @@ std::vector<nlohmann::json> Events(const GameRun& run, const std::string& name) 
 }
 
 TEST(AssemblyLevelRun, LevelOneStartsWithTheRiderAndTracesTheRideEveryHalfSecond) {
-  const GameRun run = RunGame("level1", "--level 1 --seconds 4", "at 1.5 down D\n");
+  const GameRun run = RunGame("level1", "--level 1 --seconds 6", "at 1.5 down D\n");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   const auto scenes = Events(run, "scene_loaded");
   ASSERT_GE(scenes.size(), 2u);
@@ -74,7 +74,8 @@ TEST(AssemblyLevelRun, LevelOneStartsWithTheRiderAndTracesTheRideEveryHalfSecond
   for (const char* key : {"x", "y", "angle", "speed", "motorSpeed", "touchingGround", "flips", "isGameOver"}) {
     EXPECT_TRUE(riding.back().contains(key)) << key;
   }
-  // Throttle from 1.5 s: the bike is away from the start and the motor turns.
+  // Throttle held from 1.5 s, through the countdown: from GO (3.6 s) the bike is away from
+  // the start and the motor turns.
   EXPECT_GT(riding.back()["x"].get<double>(), 3.0);
   EXPECT_GT(riding.back()["motorSpeed"].get<double>(), 0.0);
   EXPECT_EQ(riding.back()["touchingGround"], true);
