@@ -1,6 +1,7 @@
 #include "content/register_content.h"
 
 #include "content/backgrounds/backgrounds.h"
+#include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
 #include "content/riders/bike_content.h"
 #include "content/roots/level_roots.h"
@@ -18,6 +19,7 @@ void RegisterContent() {
     RegisterLevelComponents(engine::ComponentRegistry::Global());
     RegisterCameraComponents(engine::ComponentRegistry::Global());
     RegisterCheckpointComponents(engine::ComponentRegistry::Global());
+    content::levels::RegisterLevelArt(engine::ComponentRegistry::Global());
     RegisterFinishComponents(engine::ComponentRegistry::Global());
     return true;
   }();

@@ -128,8 +128,9 @@ TEST_F(LevelBuildTest, SoloLevelIsBuiltWithItsBackgroundObstaclesAndUiRoot) {
 TEST_F(LevelBuildTest, AMissingLevelStopsTheBuildWithNothingCreatedAndTheGameGoesOn) {
   const int before = CountObjects();
   engine::ScopedLogCapture cap;
-  BuildLevel(2, &gameRoot->transform());
-  EXPECT_TRUE(cap->Contains("LevelConfig: level 2 cannot be built: no level template \"Prefabs/Level/LevelObj/Level_002\""));
+  BuildLevel(120, &gameRoot->transform());  // the ladder is authored from the bottom up
+  EXPECT_TRUE(
+      cap->Contains("LevelConfig: level 120 cannot be built: no level template \"Prefabs/Level/LevelObj/Level_120\""));
   EXPECT_EQ(CountObjects(), before);
   EXPECT_EQ(gameRoot->transform().childCount(), 0);
 
