@@ -15,6 +15,8 @@
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -156,8 +158,8 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   engine::RectTransform* rays = Fill("Skeleton", starsRow->gameObject(), -120.0f);
   auto* skeleton = rays->gameObject().AddComponent<engine::SkeletonGraphic>();
   for (int n = 0; n <= 3; ++n) {
-    skeleton->AddAnimation("x" + std::to_string(n) + "-c", 1.2f);
-    skeleton->AddAnimation("x" + std::to_string(n) + "-daiji", 2.0f);
+    skeleton->AddAnimation(fmt::format("x{}-c", n), 1.2f);
+    skeleton->AddAnimation(fmt::format("x{}-daiji", n), 2.0f);
   }
   skeleton->AddSkin("default", art::Starburst());
   skeleton->SetSkin("default");

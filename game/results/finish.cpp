@@ -22,6 +22,8 @@
 #include "game/state/tarn_tools.h"
 #include "game/state/ui_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 
@@ -221,7 +223,7 @@ std::vector<int> Finish::GetRankList() {
     if (!image || !image->sprite) continue;
     // Icons are numbered from 1; the first slot has always started its search there.
     for (int n = slot == 0 ? 1 : 0; n <= 5; ++n) {
-      if (image->sprite->name == "R" + std::to_string(n) + "(Clone)") rankPerList.push_back(n - 1);
+      if (image->sprite->name == fmt::format("R{}(Clone)", n)) rankPerList.push_back(n - 1);
     }
   }
   return rankPerList;

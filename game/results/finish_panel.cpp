@@ -21,6 +21,8 @@
 #include "game/state/level_config.h"
 #include "game/state/tarn_tools.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -115,7 +117,7 @@ void FinishPanel::Pay() {
   KxUtils::adManager->showBannerAd(KxAdLocation::Over);
   totalCoin = CoinsFor(starSum, GVM::flips);
   CountCoins();
-  if (engine::Text* t = twoTotalTxt.Get()) t->text = "+" + std::to_string(2 * totalCoin);
+  if (engine::Text* t = twoTotalTxt.Get()) t->text = fmt::format("+{}", 2 * totalCoin);
   if (engine::Text* t = timeTxt.Get()) t->text = InputPanel::FormatTime(totalTime);
   GVM::AddCoin(totalCoin);
 
@@ -230,8 +232,8 @@ void FinishPanel::WatchVideoToGetDouble() {
         engine::Trace::Event("coins_doubled", {{"coins", p->totalCoin}});
         if (engine::GameObject* msg = p->videoSuccessMsg.Get()) {
           if (VideoMsg* m = msg->GetComponent<VideoMsg>()) {
-            m->ShowMsg(GVM::isEnglish ? "+" + std::to_string(p->totalCoin) + " COINS!"
-                                      : "金币 +" + std::to_string(p->totalCoin),
+            m->ShowMsg(GVM::isEnglish ? fmt::format("+{} COINS!", p->totalCoin)
+                                      : fmt::format("金币 +{}", p->totalCoin),
                        GVM::isEnglish);
           }
           msg->SetActive(true);
