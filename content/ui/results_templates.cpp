@@ -53,15 +53,18 @@ const std::array<art::AreaPalette, 6> kAreaPalettes{{
 std::vector<std::shared_ptr<engine::Sprite>> AreaPictures() {
   const auto& config = GlobalValuesManager::levelConfig;
   const int count = std::max(1, GlobalValuesManager::maxLevel) / 10 + 1;
+  // Painted once per theme for the whole run; every level's progress screen shares them.
+  static std::array<std::shared_ptr<engine::Sprite>, kAreaPalettes.size()> painted;
   auto themeOf = [&config](int level) {
-    const int index = config ? config->GetBgIndexOfLevel(level) : 2;
-    return kAreaPalettes[static_cast<std::size_t>(std::clamp(index, 0, 5))];
+    const auto index = static_cast<std::size_t>(std::clamp(config ? config->GetBgIndexOfLevel(level) : 2, 0, 5));
+    if (!painted[index]) painted[index] = art::AreaPicture(kAreaPalettes[index]);
+    return painted[index];
   };
   std::vector<std::shared_ptr<engine::Sprite>> pictures;
   pictures.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const int firstLevel = (k == count - 1) ? 11 : 10 * k + 1;
-    pictures.push_back(art::AreaPicture(themeOf(firstLevel)));
+    pictures.push_back(themeOf(firstLevel));
   }
   return pictures;
 }
