@@ -7,14 +7,18 @@
 
 namespace content::riders {
 
-void RegisterBikeContent() {
+void EnsureBikeContent() {
+  BikeConfig::RegisterResourceLoader();
   // The component registry outlives Resources::Reset; describe the types only once.
   static const bool described = [] {
     RegisterBikeComponents(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;
-  BikeConfig::RegisterResourceLoader();
+}
+
+void RegisterBikeContent() {
+  EnsureBikeContent();
   RegisterBikeSandbox();
 }
 

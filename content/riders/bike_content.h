@@ -7,4 +7,6 @@
 // Resources::Reset).
 namespace content::riders {
 void RegisterBikeContent();
-}
+// The loader and the component types alone, each described once per process.
+void EnsureBikeContent();
+}  // namespace content::riders

@@ -1,6 +1,7 @@
 #include "content/riders/bike_model.h"
 
 #include "content/riders/bike_art.h"
+#include "content/riders/bike_content.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -229,17 +230,6 @@ std::shared_ptr<BikeConfig> LoadConfig(int index) {
   return engine::Resources::Load<BikeConfig>(BikeConfig::ResourcePath(index));
 }
 
-// The tunings must load even when nobody registered the bike's content first (a loader only
-// replaces itself; loaded records stay cached), and documents may name the bike's components.
-void EnsureBikeContent() {
-  BikeConfig::RegisterResourceLoader();
-  static const bool described = [] {
-    RegisterBikeComponents(engine::ComponentRegistry::Global());
-    return true;
-  }();
-  (void)described;
-}
-
 }  // namespace
 
 engine::LayerMask BikeGroundLayers() {
@@ -250,6 +240,9 @@ engine::LayerMask BikeGroundLayers() {
 }
 
 GameObject* BuildBikeSubtree(engine::Transform& root, const BikeBuildOptions& options) {
+  // The tunings must load even when nobody registered the bike's content first (a loader
+  // only replaces itself; loaded records stay cached), and documents may name the bike's
+  // components.
   EnsureBikeContent();
   const int layer = options.layer;
   GameObject* bike = Child("Bike", root, options.localPosition, layer);
