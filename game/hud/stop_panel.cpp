@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -28,7 +29,12 @@ StopPanel::StopPanel() {
   exit = AniDir::Down;
 }
 
+void StopPanel::Update() {
+  if (openedFrame_ != engine::Time::frameCount() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) Close();
+}
+
 void StopPanel::OnEnable() {
+  openedFrame_ = engine::Time::frameCount();
   if (MusicManager* m = Sound()) m->PauseAuSound();
   OpenPanel();
   if (engine::GameObject* ignition = engine::GameObject::Find("ignitionObj")) {

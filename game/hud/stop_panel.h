@@ -3,6 +3,8 @@
 #include "engine/core/object.h"
 #include "game/menus/panel_ui_layer.h"
 
+#include <cstdint>
+
 namespace engine {
 class GameObject;
 }
@@ -29,4 +31,9 @@ class StopPanel : public PanelUILayer {
 
  protected:
   void OnEnable() override;
+  // Escape resumes, as it paused (not in the frame the panel opened on).
+  void Update() override;
+
+ private:
+  std::int64_t openedFrame_ = -1;
 };

@@ -57,6 +57,24 @@ TEST_F(StopPanelTest, CloseRestartsTimeAndTheIgnitionAndSlidesThePanelAway) {
   EXPECT_NEAR(hud->totalTime, before + 0.5f, 1e-3f);
 }
 
+TEST_F(StopPanelTest, EscapePausesAndResumesLikeTheButtons) {
+  rt->input().QueueKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(pause->gameObject().activeSelf()) << "the press that opened it did not close it again";
+  rt->input().QueueKey(engine::KeyCode::Escape, false);
+  Frames(15);
+  EXPECT_TRUE(pause->gameObject().activeSelf());
+  rt->input().QueueKey(engine::KeyCode::Escape, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(ignition->isPlaying());
+  rt->input().QueueKey(engine::KeyCode::Escape, false);
+  Frames(15);
+  EXPECT_FALSE(pause->gameObject().activeSelf()) << "slid away and off, not paused again";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(StopPanelTest, SoundSwitchedOffWhilePausedStaysOffAfterClosing) {
   Pause();
   Tap(kCard + "/SoundOn");
