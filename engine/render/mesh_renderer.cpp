@@ -10,15 +10,23 @@ namespace engine {
 void MeshRenderer::CollectGeometry(RenderCollector& out) {
   if (!mesh || !material || mesh->vertices.empty()) return;
   const glm::mat4 m = transform().localToWorldMatrix();
-  if (m != cachedMatrix_ || mesh.get() != cachedMesh_ || mesh->version() != cachedVersion_) {
-    std::string why;
-    if (!mesh->Validate(&why)) {
-      if (!warned_) Log::Errorf("render: mesh \"{}\" on {} not drawn: {}", mesh->name, gameObject().Path(), why);
-      warned_ = true;
+  const bool meshChanged = mesh.get() != cachedMesh_ || mesh->version() != cachedVersion_;
+  if (meshChanged || m != cachedMatrix_) {
+    // A moving object keeps its mesh: only a new or edited mesh needs checking again.
+    if (meshChanged) {
+      std::string why;
+      valid_ = mesh->Validate(&why);
+      if (!valid_ && !warned_) {
+        Log::Errorf("render: mesh \"{}\" on {} not drawn: {}", mesh->name, gameObject().Path(), why);
+      }
+      warned_ = !valid_;
+      cachedMesh_ = mesh.get();
+      cachedVersion_ = mesh->version();
+    }
+    if (!valid_) {
       world_.clear();
       return;
     }
-    warned_ = false;
     world_.resize(mesh->vertices.size());
     const bool hasColor = !mesh->colors.empty(), hasUv = !mesh->uv.empty();
     for (size_t i = 0; i < world_.size(); ++i) {
@@ -32,8 +40,6 @@ void MeshRenderer::CollectGeometry(RenderCollector& out) {
       bounds_.max = glm::max(bounds_.max, v.position);
     }
     cachedMatrix_ = m;
-    cachedMesh_ = mesh.get();
-    cachedVersion_ = mesh->version();
   }
   if (world_.empty()) return;
   DrawItem item;

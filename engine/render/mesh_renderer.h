@@ -27,6 +27,7 @@ class MeshRenderer final : public Renderer {
   const Mesh* cachedMesh_ = nullptr;
   std::uint32_t cachedVersion_ = 0;
   bool warned_ = false;
+  bool valid_ = false;  ///< the cached mesh passed Validate
   Bounds bounds_;
 };
 

@@ -217,3 +217,31 @@ TEST(CameraTest, MainPrefersTheTaggedCameraAndProjectsBothWays) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(BatchingTest, ABrokenMeshIsReportedOnceWhileItMovesAndDrawnOnceMended) {
+  auto broken = Mesh::Create("Broken");
+  *broken = *quad;
+  broken->name = "Broken";
+  broken->triangles.push_back(99);  // not whole triangles, and past the vertices
+  broken->triangles.push_back(0);
+  broken->triangles.push_back(1);
+  broken->MarkChanged();
+  MeshRenderer* r = Add(Material::Create(), {0, 0, 0});
+  r->mesh = broken;
+  ScopedLogCapture log;
+  for (int i = 0; i < 5; ++i) {
+    r->transform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    EXPECT_TRUE(Pass().batches.empty());
+  }
+  EXPECT_EQ(log->Count("not drawn"), 1);
+  broken->triangles.resize(quad->triangles.size());
+  broken->MarkChanged();
+  ASSERT_EQ(Pass().batches.size(), 1u);
+  EXPECT_NEAR(Pass().vertices.front().position.x, 0.4f - 0.5f, 1e-5f) << "drawn where it has moved to";
+}
+
+}  // namespace
+}  // namespace engine
