@@ -1,6 +1,7 @@
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_build.h"
 #include "content/ui/ui_templates.h"
+#include "game/hud/flip_toast.h"
 #include "game/hud/input_panel.h"
 #include "game/hud/speed_up_btn.h"
 #include "game/hud/wind_streaks.h"
@@ -177,6 +178,13 @@ InputPanel* BuildHud(GameObject& canvas) {
 
   SpeedUpBtn* boost = Control(hud, "Gas", Move::EnumisGas, kBottomRight, kBoostAt, {kBoostSide, kBoostSide});
   BuildBoost(hud, *boost);
+
+  // --- The flip popup, under the timer ------------------------------------------------------
+  engine::RectTransform* flip = At("FlipToast", hud, kTop, {0.0f, -300.0f}, {700.0f, 120.0f});
+  auto* toast = flip->gameObject().AddComponent<FlipToast>();
+  engine::RectTransform* flipText = At("Text", flip->gameObject(), kCentre, {0.0f, 0.0f}, {700.0f, 120.0f});
+  toast->text = Label(flipText->gameObject(), "Label", "FLIP! +100", 84, TextAnchor::MiddleCenter, palette::kGold);
+  toast->text->gameObject().SetActive(false);
 
   hud.SetActive(false);
   return panel;

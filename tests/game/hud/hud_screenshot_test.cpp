@@ -139,6 +139,13 @@ TEST_F(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePau
   Lift(3);
   Frames(1);
 
+  // A flip has just been counted: the popup under the timer.
+  GlobalValuesManager::flips += 1;
+  Frames(12);
+  const engine::Bitmap flipped = Shoot("hud_flip");
+  EXPECT_GT(Count(flipped, kHud + "/FlipToast/Text/Label", Gold), 800) << "FLIP! +100";
+  Seconds(1.3);
+
   // Paused.
   const float before = MeanBrightness(riding);
   Tap(kHud + "/StopBtn");
