@@ -30,7 +30,7 @@ void CheckpointPost::Awake() {
   for (float x : {-0.3f, 0.3f}) AddBox(m, {x - 0.04f, lampY + 0.45f}, {x + 0.04f, top}, dark, 0.0f);
   engine::shapes::AddRoundedRect(m, {-0.55f, lampY - 0.55f}, {0.55f, lampY + 0.55f}, 0.14f, dark, 6, 0.02f);
   // A visor over the lens.
-  AddQuad(m, {-0.62f, lampY + 0.48f}, {0.62f, lampY + 0.48f}, {0.5f, lampY + 0.62f}, {-0.5f, lampY + 0.62f},
+  engine::shapes::AddQuad(m, {-0.62f, lampY + 0.48f}, {0.62f, lampY + 0.48f}, {0.5f, lampY + 0.62f}, {-0.5f, lampY + 0.62f},
           engine::ColorFromHex(0x3C424B), 0.0f);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/animator.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shapes.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -111,7 +112,7 @@ void FinishGate::BuildFlags() {
     // The object's origin is the foot of the little pole, so scaling it grows the flag up.
     AddBox(m, {-0.04f, 0.0f}, {0.04f, kFlagPole}, kDark, 0.0f);
     const glm::vec2 tip(dir * 0.75f, kFlagPole - 0.22f);
-    AddQuad(m, {0.0f, kFlagPole - 0.44f}, tip, tip, {0.0f, kFlagPole}, flagColor, -0.01f);
+    engine::shapes::AddQuad(m, {0.0f, kFlagPole - 0.44f}, tip, tip, {0.0f, kFlagPole}, flagColor, -0.01f);
     flags_[side] = &r->gameObject();
   }
 }

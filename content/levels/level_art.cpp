@@ -1,5 +1,7 @@
 #include "content/levels/level_art.h"
 
+#include "engine/render/shapes.h"
+
 #include "content/levels/checkpoint_post.h"
 #include "content/levels/finish_gate.h"
 #include "content/levels/fireworks.h"
@@ -66,20 +68,9 @@ const std::shared_ptr<engine::Material>& SparkMaterial() {
   return m;
 }
 
-void AddQuad(engine::Mesh& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const engine::Color& color,
-             float z) {
-  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (glm::vec2 p : {a, b, c, d}) {
-    mesh.vertices.emplace_back(p, z);
-    mesh.colors.push_back(color);
-    if (!mesh.uv.empty()) mesh.uv.emplace_back(0.0f);
-  }
-  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.triangles.push_back(base + i);
-  mesh.MarkChanged();
-}
 
 void AddBox(engine::Mesh& mesh, glm::vec2 min, glm::vec2 max, const engine::Color& color, float z) {
-  AddQuad(mesh, min, {max.x, min.y}, max, {min.x, max.y}, color, z);
+  engine::shapes::AddQuad(mesh, min, {max.x, min.y}, max, {min.x, max.y}, color, z);
 }
 
 void AddChecker(engine::Mesh& mesh, glm::vec2 min, glm::vec2 max, int columns, int rows, const engine::Color& first,

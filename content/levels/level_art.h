@@ -28,9 +28,6 @@ const std::shared_ptr<engine::Material>& GlowMaterial();
 /// Soft round sparks in their own colours.
 const std::shared_ptr<engine::Material>& SparkMaterial();
 
-/// A quad a-b-c-d (counter-clockwise) of one colour at depth z.
-void AddQuad(engine::Mesh& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const engine::Color& color,
-             float z);
 /// An axis-aligned box of one colour at depth z.
 void AddBox(engine::Mesh& mesh, glm::vec2 min, glm::vec2 max, const engine::Color& color, float z);
 /// A checkerboard of `columns` × `rows` separate quads, `first` in the bottom-left corner.

@@ -255,6 +255,14 @@ void AddRoundedRect(Mesh& mesh, glm::vec2 min, glm::vec2 max, float radius, cons
   mesh.MarkChanged();
 }
 
+void AddQuad(Mesh& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const glm::vec4& color, float z) {
+  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+  for (glm::vec2 p : {a, b, c, d}) Append(mesh, p, color, z);
+  AddTri(mesh, base, base + 1, base + 2);
+  AddTri(mesh, base, base + 2, base + 3);
+  mesh.MarkChanged();
+}
+
 void AddGradientRect(Mesh& mesh, glm::vec2 min, glm::vec2 max, const glm::vec4& from, const glm::vec4& to,
                      GradientDirection direction, float z) {
   const bool vertical = direction == GradientDirection::Vertical;

@@ -38,6 +38,9 @@ void AddRing(Mesh& mesh, glm::vec2 center, float innerRadius, float outerRadius,
 void AddRoundedRect(Mesh& mesh, glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& color,
                     int cornerSegments = 8, float z = 0.0f);
 
+/// A quad a-b-c-d (counter-clockwise) of one colour at depth z.
+void AddQuad(Mesh& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const glm::vec4& color, float z = 0.0f);
+
 enum class GradientDirection {
   Vertical,    ///< `from` at the bottom (min.y), `to` at the top
   Horizontal,  ///< `from` on the left (min.x), `to` on the right

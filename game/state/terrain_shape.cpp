@@ -14,17 +14,6 @@ namespace {
 
 engine::Color Darker(const engine::Color& c, float f) { return engine::Color(c.r * f, c.g * f, c.b * f, c.a); }
 
-void AddQuad(engine::Mesh& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const engine::Color& color,
-             float z) {
-  const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-  for (glm::vec2 p : {a, b, c, d}) {
-    mesh.vertices.emplace_back(p, z);
-    mesh.colors.push_back(color);
-    if (!mesh.uv.empty()) mesh.uv.emplace_back(0.0f);
-  }
-  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.triangles.push_back(base + i);
-}
-
 }  // namespace
 
 const std::shared_ptr<engine::Material>& TerrainShape::SceneryMaterial() {
@@ -59,7 +48,7 @@ void TerrainShape::AddGround(engine::Mesh& mesh, const std::vector<glm::vec2>& p
     }
     if (bandWidth > 0.0f) {
       for (size_t i = 0; i + 1 < points.size(); ++i) {
-        AddQuad(mesh, points[i], points[i + 1], points[i + 1] - down, points[i] - down, top, bandZ);
+        engine::shapes::AddQuad(mesh, points[i], points[i + 1], points[i + 1] - down, points[i] - down, top, bandZ);
       }
     }
     return;
@@ -75,7 +64,7 @@ void TerrainShape::AddGround(engine::Mesh& mesh, const std::vector<glm::vec2>& p
     const glm::vec2 outward = glm::normalize(ccw ? glm::vec2(d.y, -d.x) : glm::vec2(-d.y, d.x));
     // Only the faces a wheel can stand on get the light band.
     if (outward.y < 0.35f) continue;
-    AddQuad(mesh, a, b, b - down, a - down, top, bandZ);
+    engine::shapes::AddQuad(mesh, a, b, b - down, a - down, top, bandZ);
   }
 }
 
