@@ -201,6 +201,7 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
                                          IconStyle(palette::kOrange, art::VideoIcon(), 80.0f), [p] {
                                            if (FinishPanel* q = p.Get()) q->WatchVideoToGetDouble();
                                          });
+  panel->doubleBtn = doubleBtn;
   if (engine::Transform* icon = doubleBtn->transform().Find("Icon")) {
     icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-140.0f, 0.0f};
   }

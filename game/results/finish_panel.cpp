@@ -8,6 +8,7 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/trace.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
@@ -230,6 +231,9 @@ void FinishPanel::WatchVideoToGetDouble() {
         if (!p) return;
         GVM::AddCoin(p->totalCoin);
         engine::Trace::Event("coins_doubled", {{"coins", p->totalCoin}});
+        // The offer is to double the run's coins, once: with the services off every video
+        // is granted, and a live button would print coins.
+        if (engine::Button* b = p->doubleBtn.Get()) b->interactable = false;
         if (engine::GameObject* msg = p->videoSuccessMsg.Get()) {
           if (VideoMsg* m = msg->GetComponent<VideoMsg>()) {
             m->ShowMsg(GVM::isEnglish ? fmt::format("+{} COINS!", p->totalCoin)

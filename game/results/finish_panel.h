@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 class SkeletonGraphic;
 class Text;
@@ -37,6 +38,8 @@ class FinishPanel : public PanelUILayer {
   std::vector<engine::Ref<engine::GameObject>> stars;
   // The run time as the HUD showed it (optional).
   engine::Ref<engine::Text> timeTxt;
+  // The doubling video's button (optional): it goes grey once the coins are doubled.
+  engine::Ref<engine::Button> doubleBtn;
   engine::Ref<engine::GameObject> videoFailMsg;
   engine::Ref<engine::GameObject> videoSuccessMsg;
 

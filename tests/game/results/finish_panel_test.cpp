@@ -61,10 +61,14 @@ TEST_F(ResultsTest, PaysStarsAndFlipsCountsThemUpAndOffersTheDoubleOnce) {
   Seconds(1.1);
   EXPECT_EQ(Text(kResults + "/Card/TotalCoins/Value/Number/Text"), "1300");
 
-  // With the services off the video is granted at once; each success pays once more.
+  // With the services off the video is granted at once and pays the run once more; the
+  // button then goes grey, so a second tap pays nothing.
   Tap(kResults + "/Card/DoubleBtn");
   EXPECT_EQ(GlobalValuesManager::coin, before + 2600);
   EXPECT_EQ(StoredInt("Coin"), before + 2600);
+  EXPECT_FALSE(panel->doubleBtn->interactable);
+  Tap(kResults + "/Card/DoubleBtn");
+  EXPECT_EQ(GlobalValuesManager::coin, before + 2600);
 
   // Switched off and on again (another panel over it), it does not pay the run twice.
   panel->gameObject().SetActive(false);

@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/render/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/text.h"
 #include "game/results/end_loading_panel.h"
