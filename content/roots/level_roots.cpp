@@ -1,9 +1,9 @@
 #include "content/roots/level_roots.h"
 
+#include "content/ui/ui_build.h"
 #include "content/ui/ui_templates.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/resources.h"
-#include "engine/ui/canvas.h"
 #include "game/checkpoints/revive_panel.h"
 #include "game/hud/input_panel.h"
 #include "game/state/level_config.h"
@@ -13,15 +13,7 @@ namespace content {
 namespace {
 
 engine::GameObject& BuildCanvasRoot(engine::GameObject& root) {
-  engine::GameObject* canvasObject = engine::GameObject::Create("Canvas", &root.transform());
-  canvasObject->SetLayer(5);  // UI
-  canvasObject->AddComponent<engine::Canvas>();
-  // Laid out for a landscape phone; other screens scale between width and height.
-  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1920.0f, 1080.0f};
-  scaler->matchWidthOrHeight = 0.5f;
-  return *canvasObject;
+  return *ui::MakeCanvas("Canvas", &root.transform());
 }
 
 // A solo level's UI: the hub, the riding HUD, the countdown over it, the pause panel, the

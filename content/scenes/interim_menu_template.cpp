@@ -1,11 +1,11 @@
 #include "content/scenes/scenery.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_kit.h"
+#include "content/ui/ui_art.h"
 
 #include "engine/platform/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
-#include "engine/ui/image.h"
 #include "game/state/interim_menu.h"
 #include "game/state/main_root.h"
 
@@ -87,15 +87,7 @@ void BuildInterimMenu(engine::GameObject& root) {
   ui::Panel(coins->gameObject(), ColorFromHex(0x17243F, 0.78f), 0.3f);
   engine::RectTransform* icon = ui::Rect("CoinIcon", coins->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0},
                                          {80, 80});
-  auto* iconImg = icon->gameObject().AddComponent<engine::Image>();
-  iconImg->sprite = ui::DiscSprite();
-  iconImg->color = ColorFromHex(0xFFC93C);
-  iconImg->raycastTarget = false;
-  engine::RectTransform* rim = ui::Fill("Rim", icon->gameObject(), 10.0f);
-  auto* rimImg = rim->gameObject().AddComponent<engine::Image>();
-  rimImg->sprite = ui::RingSprite();
-  rimImg->color = ColorFromHex(0xE39A16);
-  rimImg->raycastTarget = false;
+  content::ui::Img(icon->gameObject(), content::ui::art::Coin(), engine::Color(1.0f));
   engine::RectTransform* amount = ui::Rect("CoinText", coins->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0},
                                            {-140, 0});
   menu->cointxt = ui::Label(amount->gameObject(), "Text", "0", 60, engine::TextAnchor::MiddleRight,

@@ -1,44 +1,19 @@
 #pragma once
 
-#include "engine/core/game_object.h"
-#include "engine/render/color.h"
-#include "engine/render/sprite.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "content/ui/ui_build.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 
-#include <glm/vec2.hpp>
-
-#include <memory>
-#include <string>
-
-// Small builders for the code-drawn screens: rectangles, rounded panels, labels, buttons
-// and a loading bar, all in canvas units of a 1920×1080 reference screen.
+// What the code-drawn start-up screens (the loading screen, the interim menu) add to the
+// shared UI builders: a panel with its shadow, a captioned button, and a loading bar.
 namespace content::scenes::ui {
 
-// Shared sprites, drawn once per run.
-const std::shared_ptr<engine::Sprite>& RoundedSprite();
-const std::shared_ptr<engine::Sprite>& ShadowSprite();
-const std::shared_ptr<engine::Sprite>& DiscSprite();
-const std::shared_ptr<engine::Sprite>& RingSprite();
+using content::ui::Fill;
+using content::ui::Label;
+using content::ui::MakeCanvas;
+using content::ui::Rect;
 
-// A root object with a screen canvas scaled for a landscape phone.
-engine::GameObject* MakeCanvas(const char* name, engine::Transform* parent, int sortingOrder = 0);
-
-engine::RectTransform* Rect(const char* name, engine::GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                            glm::vec2 pivot, glm::vec2 pos, glm::vec2 size);
-// Fills the parent, `inset` units in from every edge.
-engine::RectTransform* Fill(const char* name, engine::GameObject& parent, float inset = 0.0f);
-
-// A 9-sliced rounded image on `go` itself, tinted `color`.
-engine::Image* RoundedImage(engine::GameObject& go, engine::Color color, float pixelsPerUnitMultiplier = 1.0f);
 // A rounded panel under `go`: a soft shadow behind it ("Shadow") and the body ("Body").
 engine::Image* Panel(engine::GameObject& go, engine::Color color, float shadowAlpha = 0.4f);
-
-engine::Text* Label(engine::GameObject& parent, const char* name, std::string text, int size, engine::TextAnchor align,
-                    engine::Color color, bool bold = false, bool shadow = false);
 
 // A rounded button `name` under `parent` with a bold caption. The button sits on the named
 // object (so input scripts tap it by its path); the image it tints is its child "Body".

@@ -1,9 +1,22 @@
 #include "content/ui/ui_build.h"
 
 #include "content/ui/ui_art.h"
+#include "engine/ui/canvas.h"
 #include "game/menus/language_localization.h"
 
 namespace content::ui {
+
+engine::GameObject* MakeCanvas(const char* name, engine::Transform* parent, int sortingOrder) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->SetLayer(5);  // UI
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  auto* scaler = go->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1920.0f, 1080.0f};
+  scaler->matchWidthOrHeight = 0.5f;
+  return go;
+}
 
 engine::RectTransform* Rect(const char* name, engine::GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                             glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {

@@ -34,6 +34,10 @@ inline constexpr engine::Color kGold = engine::ColorFromHex(0xFFC62E);
 inline constexpr engine::Color kWhite{1.0f};
 }  // namespace palette
 
+// A root object (layer 5) with a screen canvas laid out for a landscape phone: 1920×1080
+// reference units, other screens scaled between width and height.
+engine::GameObject* MakeCanvas(const char* name, engine::Transform* parent, int sortingOrder = 0);
+
 // A UI object on layer 5 with a rect. Anchors and pivot as in the layout model.
 engine::RectTransform* Rect(const char* name, engine::GameObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
                             glm::vec2 pivot, glm::vec2 pos, glm::vec2 size);
