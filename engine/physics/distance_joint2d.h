@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/joint2d.h"
+#include "engine/physics/length_joint2d.h"
 
 namespace engine {
 
@@ -16,29 +16,19 @@ struct DistanceJoint2DDef {
 };
 
 /// Keeps the two anchors `distance` apart, as a rigid rod or (maxDistanceOnly) a rope.
-class DistanceJoint2D final : public AnchoredJoint2D {
+class DistanceJoint2D final : public LengthJoint2D {
  public:
   explicit DistanceJoint2D(const DistanceJoint2DDef& def = {});
 
-  float distance() const { return distance_; }
-  /// Setting it switches autoConfigureDistance off.
-  void SetDistance(float metres);
-  bool autoConfigureDistance() const { return autoDistance_; }
-  void SetAutoConfigureDistance(bool value);
   bool maxDistanceOnly() const { return maxDistanceOnly_; }
   void SetMaxDistanceOnly(bool value);
 
  protected:
   b2Joint* Create(const JointBuildContext& ctx) override;
-  void ConnectionChanged() override;
+  void ApplyLength() override;
 
  private:
-  void ApplyLengths();
-
-  float distance_;
-  bool autoDistance_;
   bool maxDistanceOnly_;
-  bool distanceResolved_ = false;
 };
 
 }  // namespace engine

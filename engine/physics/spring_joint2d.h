@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/joint2d.h"
+#include "engine/physics/length_joint2d.h"
 
 namespace engine {
 
@@ -17,15 +17,10 @@ struct SpringJoint2DDef {
 };
 
 /// A spring between the anchors. Anchors may be moved every frame (a tow hook, say).
-class SpringJoint2D final : public AnchoredJoint2D {
+class SpringJoint2D final : public LengthJoint2D {
  public:
   explicit SpringJoint2D(const SpringJoint2DDef& def = {});
 
-  float distance() const { return distance_; }
-  /// Setting it switches autoConfigureDistance off.
-  void SetDistance(float metres);
-  bool autoConfigureDistance() const { return autoDistance_; }
-  void SetAutoConfigureDistance(bool value);
   float frequency() const { return frequency_; }
   void SetFrequency(float hertz);
   float dampingRatio() const { return dampingRatio_; }
@@ -34,16 +29,11 @@ class SpringJoint2D final : public AnchoredJoint2D {
  protected:
   b2Joint* Create(const JointBuildContext& ctx) override;
   void MassesChanged() override;
-  void ConnectionChanged() override;
+  void ApplyLength() override;
 
  private:
-  void ApplySpring();
-
-  float distance_;
-  bool autoDistance_;
   float frequency_;
   float dampingRatio_;
-  bool distanceResolved_ = false;
 };
 
 }  // namespace engine
