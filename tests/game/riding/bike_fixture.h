@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "riding_world.h"
+
 #include "content/register_content.h"
 #include "content/riders/bike_content.h"
 #include "content/riders/bike_model.h"
@@ -29,27 +31,11 @@
 // A bike on the tuning rig: the game's content and the bike's registered, the rig's flat
 // strip, kicker and wall, and a rider-and-bike (the stand-in rider) the test drives through
 // the HUD flags. Time runs at 60 frames per second, physics at 50 steps.
-class BikeTest : public ::testing::Test {
+class BikeTest : public RidingWorldTest {
  protected:
   void SetUp() override {
-    setenv("RAMPLINE_AUDIO", "null", 1);
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
-    RegisterContent();
+    RidingWorldTest::SetUp();
     content::riders::RegisterBikeContent();
-    GlobalValuesManager::ResetStaticState();
-    MusicManager::ResetStaticState();
-    GlobalValuesManager::choseBike = 0;
-    rt = std::make_unique<engine::Runtime>();
-    log = std::make_shared<engine::CaptureSink>();
-    engine::Log::AddSink(log);
-  }
-  void TearDown() override {
-    engine::Log::RemoveSink(log);
-    rt.reset();
-    engine::Resources::Reset();
-    MusicManager::ResetStaticState();
-    GlobalValuesManager::ResetStaticState();
   }
 
   // The rig; call before Rider so the ground exists when the bike wakes.
@@ -57,17 +43,6 @@ class BikeTest : public ::testing::Test {
     layout = l;
     content::riders::BuildBikeRig(layout);
   }
-  // Just a flat strip of level ground (an edge) from x0 to x1.
-  engine::GameObject* Ground(float x0, float x1, float y = 0.0f, int layer = engine::Layers::Ground) {
-    engine::GameObject* go = engine::GameObject::Create("Ground");
-    go->SetLayer(layer);
-    engine::EdgeCollider2DDef def;
-    def.points = {{x0, y}, {x1, y}};
-    def.friction = 0.6f;
-    go->AddComponent<engine::EdgeCollider2D>(def);
-    return go;
-  }
-
   // A rider-and-bike with garage bike `model` (0-based), wheels `height` above the ground:
   // the rig's stand-in rider, or with `gameRider` the game's "BikeAndCharacter" assembly.
   Bike* Rider(float x = 0.0f, float height = 0.05f, int model = 0, std::shared_ptr<BikeConfig> config = nullptr) {
@@ -89,19 +64,6 @@ class BikeTest : public ::testing::Test {
     return bike;
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt->Tick(1.0 / 60);
-  }
-  void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
-  // Runs frame by frame until `done` holds or `seconds` pass; true when it held.
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const int frames = static_cast<int>(std::lround(seconds * 60));
-    for (int i = 0; i < frames; ++i) {
-      rt->Tick(1.0 / 60);
-      if (done()) return true;
-    }
-    return false;
-  }
   // Lets the bike settle on its wheels.
   void Settle() { Run(1.0); }
 
@@ -135,29 +97,20 @@ class BikeTest : public ::testing::Test {
 
   // A sound manager with silent clips named like the shipped ones, sound switched on.
   MusicManager* Music() {
-    GlobalValuesManager::soundOn = true;
-    auto clip = [](const std::string& name, double seconds) {
-      const int rate = 8000;
-      return engine::AudioClip::FromPcm(name, std::vector<std::int16_t>(static_cast<size_t>(seconds * rate), 900), 1,
-                                        rate);
-    };
     auto table = std::make_shared<AudioClipData>();
-    table->_Grass = {clip("Land_Grass", 0.4)};
-    table->_Snow = {clip("Land_Snow", 0.4)};
-    table->_Sand = {clip("Land_Sand", 0.4)};
-    table->_Volcanic = {clip("Land_Volcanic", 0.4)};
-    table->_Beach = {clip("Land_Beach", 0.4)};
-    table->_Wood_Touch = {clip("Land_Wood", 0.4)};
-    table->_Matel_Touch = {clip("Land_Metal", 0.4)};
-    table->_EngineUP = {clip("Bike_EngineUP", 3.0)};
-    table->_Drive = {clip("Bike_Drive", 2.0)};
-    table->_Flip_Male = {clip("Voice_Male_Flip", 1.0)};
-    table->_Flip_Female = {clip("Voice_Female_Flip", 1.0)};
-    for (int i = 0; i <= 40; ++i) table->clipList.push_back(clip("Slot_" + std::to_string(i), 0.5));
-    engine::Resources::RegisterAsset(std::string(AudioClipData::kResourcePath), table);
-    MusicManager* m = CreateMusicManager();
-    Frames(1);
-    return m;
+    table->_Grass = {SilentClip("Land_Grass", 0.4)};
+    table->_Snow = {SilentClip("Land_Snow", 0.4)};
+    table->_Sand = {SilentClip("Land_Sand", 0.4)};
+    table->_Volcanic = {SilentClip("Land_Volcanic", 0.4)};
+    table->_Beach = {SilentClip("Land_Beach", 0.4)};
+    table->_Wood_Touch = {SilentClip("Land_Wood", 0.4)};
+    table->_Matel_Touch = {SilentClip("Land_Metal", 0.4)};
+    table->_EngineUP = {SilentClip("Bike_EngineUP", 3.0)};
+    table->_Drive = {SilentClip("Bike_Drive", 2.0)};
+    table->_Flip_Male = {SilentClip("Voice_Male_Flip", 1.0)};
+    table->_Flip_Female = {SilentClip("Voice_Female_Flip", 1.0)};
+    for (int i = 0; i <= 40; ++i) table->clipList.push_back(SilentClip("Slot_" + std::to_string(i), 0.5));
+    return MusicWith(std::move(table));
   }
   // Clip names and volumes of the effect sources on "Sound", in the order they started.
   struct Played {
@@ -174,8 +127,6 @@ class BikeTest : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<engine::Runtime> rt;
-  std::shared_ptr<engine::CaptureSink> log;
   content::riders::BikeRigLayout layout;
   engine::GameObject* root = nullptr;
   Bike* bike = nullptr;
