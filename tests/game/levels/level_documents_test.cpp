@@ -4,6 +4,8 @@
 #include "content/levels/finish_gate.h"
 #include "content/levels/fireworks.h"
 #include "content/levels/lamp_glow.h"
+#include "tests/game/state/level_build_fixture.h"
+
 #include "content/register_content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,45 +35,17 @@ namespace {
 
 using engine::GameObject;
 
-// Owns the build routine the way the "Game" scene's root does.
-class BuildHost : public engine::Component {
- public:
-  engine::RoutineHandle Run(engine::Routine routine) { return StartCoroutine(std::move(routine)); }
-};
-
-class LevelDocumentTest : public ::testing::Test {
+class LevelDocumentTest : public LevelBuildFixture {
  protected:
-  void SetUp() override {
-    GlobalValuesManager::ResetStaticState();
-    Finish::instance.Reset();
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
-    RegisterContent();
-    rt = std::make_unique<engine::Runtime>();
-    config = engine::Resources::Load<LevelConfig>("Configs/LevelConfig");
-    ASSERT_TRUE(config);
-    ASSERT_TRUE(config->LoadResources(false));
-    root = GameObject::Create("GameRoot");
-    host = root->AddComponent<BuildHost>();
-  }
-  void TearDown() override {
-    rt.reset();
-    Finish::instance.Reset();
-    engine::Resources::Reset();
-    GlobalValuesManager::ResetStaticState();
-  }
-
   // Builds solo level `id` under the root through the catalogue; null when it fails.
   GameObject* Build(int id) {
-    const engine::RoutineHandle h = host->Run(config->InitLevelByIdAsync(id, &root->transform()));
-    for (int i = 0; i < 30 && rt->IsRoutineRunning(h); ++i) rt->Tick(1.0 / 60);
-    engine::Transform* level = root->transform().Find(std::string("Level_00") + std::to_string(id) + "(Clone)");
-    return level ? &level->gameObject() : nullptr;
+    BuildLevel(id, &gameRoot->transform());
+    return Child(*gameRoot, fmt::format("Level_{:03d}(Clone)", id));
   }
   // Removes a built level, its UI root and the rider it spawned, so the next one starts clean.
   void Clear(GameObject* level) {
     engine::DestroyImmediate(level);
-    if (GameObject* ui = Child(*root, "LevelRoot(Clone)")) engine::DestroyImmediate(ui);
+    if (GameObject* ui = Child(*gameRoot, "LevelRoot(Clone)")) engine::DestroyImmediate(ui);
     if (GameObject* rider = GameObject::Find("BikeAndCharacter")) engine::DestroyImmediate(rider);
   }
   void Seconds(float seconds) {
@@ -86,15 +62,6 @@ class LevelDocumentTest : public ::testing::Test {
     for (const auto& line : log.Lines()) out += line.text + "\n";
     return out;
   }
-  static GameObject* Child(GameObject& parent, const std::string& path) {
-    engine::Transform* t = parent.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-  }
-
-  std::unique_ptr<engine::Runtime> rt;
-  std::shared_ptr<LevelConfig> config;
-  GameObject* root = nullptr;
-  BuildHost* host = nullptr;
 };
 
 TEST_F(LevelDocumentTest, EachOfTheFirstFiveLevelsBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {

@@ -1,5 +1,7 @@
 #include "game/state/level_config.h"
 
+#include "level_build_fixture.h"
+
 #include "content/backgrounds/backgrounds.h"
 #include "content/register_content.h"
 #include "engine/core/log.h"
@@ -20,55 +22,13 @@ namespace {
 
 using engine::GameObject;
 
-// Stands in for the game root: owns the build routine the way the "Game" scene does.
-class BuildHost : public engine::Component {
- public:
-  engine::RoutineHandle Run(engine::Routine routine) { return StartCoroutine(std::move(routine)); }
-};
-
-class LevelBuildTest : public ::testing::Test {
+class LevelBuildTest : public LevelBuildFixture {
  protected:
-  void SetUp() override {
-    engine::Resources::Reset();
-    engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
-    RegisterContent();
-    rt = std::make_unique<engine::Runtime>();
-    config = engine::Resources::Load<LevelConfig>("Configs/LevelConfig");
-    ASSERT_TRUE(config);
-    ASSERT_TRUE(config->LoadResources(false));
-    gameRoot = GameObject::Create("GameRoot");
-    host = gameRoot->AddComponent<BuildHost>();
-  }
-  void TearDown() override {
-    rt.reset();
-    engine::Resources::Reset();
-  }
-
-  // Runs the solo build to its end; returns the frames it took.
-  int BuildLevel(int id, engine::Transform* parent) {
-    const engine::RoutineHandle h = host->Run(config->InitLevelByIdAsync(id, parent));
-    int frames = 0;
-    while (rt->IsRoutineRunning(h) && frames < 30) {
-      rt->Tick(1.0 / 60);
-      ++frames;
-    }
-    EXPECT_FALSE(rt->IsRoutineRunning(h));
-    return frames;
-  }
   int CountObjects() {
     int n = 0;
     rt->ForEachObject([&](GameObject&) { return ++n, true; }, true);
     return n;
   }
-  static GameObject* Child(GameObject& parent, const std::string& name) {
-    engine::Transform* t = parent.transform().Find(name);
-    return t ? &t->gameObject() : nullptr;
-  }
-
-  std::unique_ptr<engine::Runtime> rt;
-  std::shared_ptr<LevelConfig> config;
-  GameObject* gameRoot = nullptr;
-  BuildHost* host = nullptr;
 };
 
 TEST_F(LevelBuildTest, SoloLevelIsBuiltWithItsBackgroundObstaclesAndUiRoot) {
