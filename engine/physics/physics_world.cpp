@@ -513,12 +513,10 @@ void PhysicsWorld::ApplyInterpolation() {
   // What game code moved this frame is decided before any blend is written: writing a
   // parent's blend carries its children's transforms along, and that must not read as a
   // move of theirs (it would teleport them back to where the parent was a step ago).
-  bool anyBlend = false;
-  for (BodyHost* host : hosts_) {
-    host->movedThisFrame = host->rigidbody && !host->stamp.Matches(*host->transform);
-    anyBlend = anyBlend || (host->interpolate && host->rigidbody);
-  }
+  const bool anyBlend = std::any_of(hosts_.begin(), hosts_.end(),
+                                    [](const BodyHost* h) { return h->interpolate && h->rigidbody; });
   if (!anyBlend) return;
+  for (BodyHost* host : hosts_) host->movedThisFrame = host->rigidbody && !host->stamp.Matches(*host->transform);
   parentFrames_.clear();
   std::vector<Collider2D*> reattach;
   for (BodyHost* host : hosts_) {
