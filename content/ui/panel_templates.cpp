@@ -90,12 +90,8 @@ StopPanel* BuildStopPanel(GameObject& canvas) {
                                       IconStyle(palette::kGreen, art::PlayIcon(), 84.0f), [p] {
                                         if (StopPanel* q = p.Get()) q->Close();
                                       });
-  // The play icon moves left to make room for the caption, in the player's language.
-  if (engine::Transform* icon = resume->transform().Find("Icon")) {
-    icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-112.0f, 0.0f};
-  }
-  engine::RectTransform* caption =
-      Rect("Caption", resume->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {44.0f, 0.0f}, {-100.0f, 0.0f});
+  // The play icon makes room for the caption, in the player's language.
+  engine::RectTransform* caption = CaptionBesideIcon(*resume, -112.0f, 44.0f, 100.0f);
   BilingualLabel(caption->gameObject(), *lang, "Text", "RESUME", "继续", 50, palette::kWhite);
   MakeButton(card, "RestartBtn", kCentre, {330.0f, -260.0f}, {220.0f, 150.0f},
              IconStyle(palette::kOrange, art::RestartIcon(), 96.0f), [p] {
@@ -158,11 +154,7 @@ RevivePanel* BuildRevivePanel(GameObject& canvas, engine::GameObject* hud) {
                                       IconStyle(palette::kGreen, art::VideoIcon(), 84.0f), [p] {
                                         if (RevivePanel* q = p.Get()) q->ReviveBtn();
                                       });
-  if (engine::Transform* icon = revive->transform().Find("Icon")) {
-    icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-112.0f, 0.0f};
-  }
-  engine::RectTransform* caption =
-      Rect("Caption", revive->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {44.0f, 0.0f}, {-100.0f, 0.0f});
+  engine::RectTransform* caption = CaptionBesideIcon(*revive, -112.0f, 44.0f, 100.0f);
   BilingualLabel(caption->gameObject(), *lang, "Text", "REVIVE", "复活", 50, palette::kWhite);
   MakeButton(card, "ReplayBtn", kCentre, {330.0f, -250.0f}, {220.0f, 150.0f},
              IconStyle(palette::kOrange, art::RestartIcon(), 96.0f), [p] {

@@ -202,17 +202,12 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
                                            if (FinishPanel* q = p.Get()) q->WatchVideoToGetDouble();
                                          });
   panel->doubleBtn = doubleBtn;
-  if (engine::Transform* icon = doubleBtn->transform().Find("Icon")) {
-    icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-140.0f, 0.0f};
-  }
-  engine::RectTransform* twice = Rect("Caption", doubleBtn->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {50.0f, 0.0f},
-                                      {-110.0f, 0.0f});
+  engine::RectTransform* twice = CaptionBesideIcon(*doubleBtn, -140.0f, 50.0f, 110.0f);
   panel->twoTotalTxt = Label(twice->gameObject(), "Text", "+0", 54, TextAnchor::MiddleCenter, palette::kWhite);
-  engine::Button* next = MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
-                                    IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
-                                      if (FinishPanel* q = p.Get()) q->NextBtn();
-                                    });
-  (void)next;
+  MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
+             IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
+               if (FinishPanel* q = p.Get()) q->NextBtn();
+             });
   go.SetActive(false);
   return panel;
 }

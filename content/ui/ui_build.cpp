@@ -169,4 +169,11 @@ engine::RectTransform* DimmedPanel(engine::GameObject& canvas, const char* name)
   return root;
 }
 
+engine::RectTransform* CaptionBesideIcon(engine::Button& button, float iconX, float captionX, float narrower) {
+  if (engine::Transform* icon = button.transform().Find("Icon")) {
+    icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {iconX, 0.0f};
+  }
+  return Rect("Caption", button.gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {captionX, 0.0f}, {-narrower, 0.0f});
+}
+
 }  // namespace content::ui

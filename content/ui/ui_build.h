@@ -91,6 +91,10 @@ inline ButtonStyle PlainStyle(engine::Color color) {
 engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
                            glm::vec2 size, const ButtonStyle& style, std::function<void()> onClick);
 
+// Room for a caption on an icon button: moves its "Icon" left to `iconX` and returns a
+// "Caption" rect filling the button, `narrower` units narrower and `captionX` to the right.
+engine::RectTransform* CaptionBesideIcon(engine::Button& button, float iconX, float captionX, float narrower);
+
 // A caption in both languages under `parent`, filling it; the localisation shows one.
 void BilingualLabel(engine::GameObject& parent, LanguageLocalization& lang, const char* name, const char* en,
                     const char* cn, int size, engine::Color color, bool shadow = true);

@@ -101,7 +101,6 @@ void FinishPanel::Rate() {
   if (const auto& config = GVM::levelConfig) passTime = config->GetCurLevelPassTime(GVM::currentLevel);
   starSum = StarsFor(totalTime, static_cast<float>(passTime));
   AniType = starSum;
-  rated_ = true;
 }
 
 void FinishPanel::OnEnable() {

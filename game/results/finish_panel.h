@@ -73,7 +73,6 @@ class FinishPanel : public PanelUILayer {
   void PopStar(int index);
   engine::Routine CallReward();
 
-  bool rated_ = false;
   bool paid_ = false;
   bool leaving_ = false;
 };
