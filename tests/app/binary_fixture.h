@@ -43,6 +43,19 @@ class BinaryTest : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out)};
   }
+  // A headless run with `script` as its input (none when empty), a fresh preference store,
+  // the trace in "trace.jsonl" and the log in "run.log".
+  RunResult Play(const std::string& args, const std::string& script = {}) {
+    std::filesystem::remove(Path("prefs"));
+    std::string all = "--headless " + args + " --trace " + Path("trace.jsonl") + " --log " + Path("run.log") +
+                      " --prefs " + Path("prefs");
+    if (!script.empty()) {
+      Write("input.txt", script);
+      all += " --input " + Path("input.txt");
+    }
+    return Run(all);
+  }
+  std::string RunLog() const { return Read(dir / "run.log"); }
   static std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream ss;

@@ -4,14 +4,7 @@
 
 namespace {
 
-class LevelFinishAppTest : public BinaryTest {
- protected:
-  RunResult Play(const std::string& args, const std::string& script) {
-    Write("input.txt", script);
-    return Run("--headless " + args + " --input " + Path("input.txt") + " --trace " + Path("trace.jsonl") +
-               " --log " + Path("run.log") + " --prefs " + Path("prefs") + " --print-prefs");
-  }
-};
+using LevelFinishAppTest = BinaryTest;
 
 TEST_F(LevelFinishAppTest, ThrottleThroughLevelOneFromTheMenuPaysSavesAndNextStartsLevelTwo) {
   // Play from the menu, hold the throttle through the countdown and the level, and press
@@ -20,7 +13,7 @@ TEST_F(LevelFinishAppTest, ThrottleThroughLevelOneFromTheMenuPaysSavesAndNextSta
       "at 2.0 tap Canvas/MainPanel/PlayBtn\n"
       "at 6.0 down D\n"
       "at 48.0 tap LevelRoot(Clone)/Canvas/FinishPanel/Card/NextBtn\n";
-  const RunResult run = Play("--seconds 52", script);
+  const RunResult run = Play("--seconds 52 --print-prefs", script);
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   const auto finished = Events("level_finished");
@@ -42,7 +35,7 @@ TEST_F(LevelFinishAppTest, ThrottleThroughLevelOneFromTheMenuPaysSavesAndNextSta
   EXPECT_EQ(prefs.at("CurrentLevel"), "2");
   EXPECT_EQ(prefs.at("PassedLevelCount"), "1");
 
-  const std::string log = Read(Path("run.log"));
+  const std::string log = RunLog();
   EXPECT_NE(log.find("开始计时"), std::string::npos);
   EXPECT_NE(log.find("冲过终点"), std::string::npos);
 

@@ -8,12 +8,8 @@ namespace {
 
 class LevelRide : public BinaryTest {
  protected:
-  // The level ridden with `script` for `seconds`, in a fresh store.
   RunResult RideLevel(int level, const std::string& script, double seconds) {
-    Write("input.txt", script);
-    std::filesystem::remove(Path("prefs"));
-    return Run("--headless --level " + std::to_string(level) + " --seconds " + std::to_string(seconds) + " --input " +
-               Path("input.txt") + " --trace " + Path("trace.jsonl") + " --prefs " + Path("prefs"));
+    return Play("--level " + std::to_string(level) + " --seconds " + std::to_string(seconds), script);
   }
   bool Has(const std::string& name) const { return !Events(name).empty(); }
   int Count(const std::string& name) const { return static_cast<int>(Events(name).size()); }
