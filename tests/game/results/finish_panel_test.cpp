@@ -3,6 +3,8 @@
 
 #include "engine/core/scene_manager.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 TEST(FinishPanelRules, StarsAgainstThePassTime) {
@@ -170,7 +172,7 @@ TEST_F(ResultsTest, StarsPopWithTheirSoundsThenTheAnimationIdles) {
     FinishPanel* panel = ShowResults(c.seconds, 0);
     ASSERT_EQ(panel->starSum, c.stars);
     ASSERT_NE(panel->skeletonGraphic->GetCurrent(0), nullptr);
-    EXPECT_EQ(panel->skeletonGraphic->GetCurrent(0)->animationName, "x" + std::to_string(c.stars) + "-c");
+    EXPECT_EQ(panel->skeletonGraphic->GetCurrent(0)->animationName, fmt::format("x{}-c", c.stars));
     Seconds(c.firstAt - 0.1);
     EXPECT_EQ(SoundsStarted("UI_Star"), 0);
     EXPECT_FALSE(panel->stars[0]->activeSelf());
@@ -181,7 +183,7 @@ TEST_F(ResultsTest, StarsPopWithTheirSoundsThenTheAnimationIdles) {
     EXPECT_EQ(SoundsStarted("UI_Star"), c.stars);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(panel->stars[static_cast<size_t>(i)]->activeSelf(), i < c.stars);
     Seconds(2.0);
-    EXPECT_EQ(panel->skeletonGraphic->GetCurrent(0)->animationName, "x" + std::to_string(c.stars) + "-daiji");
+    EXPECT_EQ(panel->skeletonGraphic->GetCurrent(0)->animationName, fmt::format("x{}-daiji", c.stars));
     EXPECT_TRUE(panel->skeletonGraphic->GetCurrent(0)->loop);
   }
 }
