@@ -5,8 +5,8 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "game/state/level_notice.h"
 
-#include <cmath>
 #include <memory>
 
 namespace app {
@@ -14,7 +14,7 @@ namespace app {
 int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
   bool scriptOk = true;
   std::unique_ptr<engine::InputScriptPlayer> player = LoadScriptedInput(options, scriptOk);
-  if (!scriptOk) return 2;
+  if (!scriptOk) return kExitUsage;
 
   // A screenshot needs real pixels: an offscreen GL context through SDL's offscreen driver.
   // Otherwise nothing is drawn and the null renderer keeps every component working.
@@ -29,7 +29,7 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
     window = engine::Window::Create(wo, &error);
     if (!window || !render.AttachWindow(*window)) {
       engine::Log::Errorf("rampline: no offscreen GL context for the screenshot: {}", error);
-      return 1;
+      return kExitCannotStart;
     }
     render.RequestScreenshot(options.screenshot, options.screenshotAt);
   } else {
@@ -37,31 +37,31 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
     render.SetGatherWithoutWindow(false);
   }
 
-  // Without a limit a headless run would never end; ten seconds is a useful smoke run.
-  long frameLimit = options.frames ? *options.frames : -1;
-  if (options.seconds) frameLimit = static_cast<long>(std::llround(*options.seconds / options.dt));
-  if (frameLimit < 0) frameLimit = static_cast<long>(std::llround(10.0 / options.dt));
-  if (window) {
-    // The shot must be taken even when the run is shorter than its time.
-    const long shotFrame = static_cast<long>(std::ceil(options.screenshotAt / options.dt)) + 1;
-    frameLimit = std::max(frameLimit, shotFrame);
-  }
+  const long frameLimit = HeadlessFrameLimit(options, window != nullptr);
 
   int result = 0;
   for (long frame = 0; frame < frameLimit; ++frame) {
     if (player && !player->Feed(rt, rt.time().unscaledTime)) {
       engine::Log::Error(player->error());
-      result = 2;
+      result = kExitUsage;
       break;
     }
     if (window) window->PumpEvents(rt);
     rt.Tick(options.dt);
     if (window) window->Present(-1);
+    // A level that could not be built sends the game back to the menu; a script waiting
+    // on the level would wait for nothing, so the run ends there with its own code.
+    if (LevelNotice::failedBuilds() > 0 && rt.activeScene().name() != "Game") {
+      engine::Log::Error("rampline: the level could not be built; the headless run stops");
+      result = kExitLevelFailed;
+      break;
+    }
   }
+  if (result == 0 && LevelNotice::failedBuilds() > 0) result = kExitLevelFailed;
   if (window) {
     if (render.screenshotsTaken() == 0) {
       engine::Log::Errorf("rampline: the screenshot {} was not taken", options.screenshot);
-      result = result ? result : 1;
+      result = result ? result : kExitCannotStart;
     }
     render.DetachWindow();
   }

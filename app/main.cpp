@@ -18,22 +18,50 @@
 #include "engine/ui/ui_screen.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Resources sit next to the build's app folder; an installed game can point elsewhere.
-std::string FindResourceRoot(const char* argv0) {
-  if (const char* env = std::getenv("RAMPLINE_RESOURCES"); env && *env) return env;
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path base = ec ? std::filesystem::path(argv0).parent_path() : exe.parent_path();
-  for (const auto& candidate : {base / "resources", base.parent_path() / "resources"}) {
-    if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+// The level catalogue: a folder without it is not the game's resources.
+constexpr const char* kMarker = "Configs/LevelConfig.json";
+
+// Resources sit next to the build's app folder; an installed game points elsewhere with
+// RAMPLINE_RESOURCES. Returns the folder, or "" with `problem` naming every folder looked
+// in and what each lacked.
+std::string FindResourceRoot(const char* argv0, std::string& problem) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<fs::path, const char*>> candidates;  // the folder, and who named it
+  if (const char* env = std::getenv("RAMPLINE_RESOURCES"); env && *env) {
+    candidates.emplace_back(env, "RAMPLINE_RESOURCES");
+  } else {
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    const fs::path base = ec ? fs::path(argv0).parent_path() : exe.parent_path();
+    candidates.emplace_back(base / "resources", "beside the executable");
+    candidates.emplace_back(base.parent_path() / "resources", "one folder up");
   }
-  return "resources";
+  std::vector<std::string> looked;
+  for (const auto& [folder, why] : candidates) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+      looked.push_back(fmt::format("{} ({}: no such folder)", folder.string(), why));
+    } else if (!fs::is_regular_file(folder / kMarker, ec)) {
+      looked.push_back(fmt::format("{} ({}: no {} in it)", folder.string(), why, kMarker));
+    } else {
+      return folder.string();
+    }
+  }
+  problem = fmt::format(
+      "rampline: the game's resources folder is missing. Looked in: {}. Keep the executable in the build's "
+      "app folder, or set RAMPLINE_RESOURCES to the resources folder.",
+      fmt::join(looked, "; "));
+  return {};
 }
 
 }  // namespace
@@ -49,12 +77,34 @@ int main(int argc, char** argv) {
     logFile = std::make_shared<engine::FileSink>(options.logFile);
     if (!logFile->IsOpen()) {
       fmt::print(stderr, "rampline: cannot write the log file {}\n", options.logFile);
-      return 2;
+      return app::kExitUsage;
     }
     engine::Log::AddSink(logFile);
   }
-  if (!options.traceFile.empty() && !engine::Trace::Open(options.traceFile)) return 2;
+  if (!options.traceFile.empty() && !engine::Trace::Open(options.traceFile)) return app::kExitUsage;
   if (options.seed) engine::Random::InitState(*options.seed);
+  // Without its resources the game would run a blank level: say where it looked and stop
+  // before anything (the preference store) is touched.
+  std::string resourceProblem;
+  const std::string resourceRoot = FindResourceRoot(argv[0], resourceProblem);
+  if (resourceRoot.empty()) {
+    engine::Log::Error(resourceProblem);
+    engine::Trace::Close();
+    if (logFile) engine::Log::RemoveSink(logFile);
+    return app::kExitCannotStart;
+  }
+  engine::Resources::SetRoot(resourceRoot);
+  engine::InstallUiScriptLocator();
+  RegisterContent();
+  RegisterAudioAssets();
+  // A level or track with no content is refused before the store is opened: the saved
+  // progress is not the place to find out.
+  if (const std::string problem = app::CheckStartContent(options); !problem.empty()) {
+    engine::Log::Error("rampline: " + problem);
+    engine::Trace::Close();
+    if (logFile) engine::Log::RemoveSink(logFile);
+    return app::kExitUsage;
+  }
 
   const std::string prefsPath = options.prefsFile.empty() ? engine::DefaultPrefsPath() : options.prefsFile;
   engine::PlayerPrefs::Use(engine::PrefsStore::Open(prefsPath));
@@ -62,15 +112,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ApplyPrefAssignment(assignment, &error)) {
       fmt::print(stderr, "rampline: --set-pref {}: {}\n", assignment, error);
-      return 2;
+      return app::kExitUsage;
     }
   }
   KxUtils::SetOpenADSetting(options.sdk == "on");
   PlatUtils::SetPlatform(options.platform);
-  engine::Resources::SetRoot(FindResourceRoot(argv[0]));
-  engine::InstallUiScriptLocator();
-  RegisterContent();
-  RegisterAudioAssets();
 
   int result = 0;
   {

@@ -2,35 +2,159 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/resources.h"
+#include "engine/platform/input_script.h"
+#include "game/state/game_root.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <glm/vec3.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 namespace app {
+namespace {
+
+// What a numeric option accepts. Every one is checked on its text, before any conversion:
+// CLI11's own checks let nan through and print their bounds as 309-digit numbers.
+struct NumberRule {
+  const char* what;  ///< "a frame time", "a level"
+  double lo;
+  double hi;
+  bool whole;
+  const char* unit = "";
+};
+
+std::string Range(const NumberRule& r) {
+  const std::string unit = *r.unit ? std::string(" ") + r.unit : "";
+  // Whole bounds in full ("4294967295", not "4.29497e+09").
+  return fmt::format("from {:.15g} to {:.15g}{}", r.lo, r.hi, unit);
+}
+
+// The number in `text`, or the reason it is refused.
+std::optional<double> ReadNumber(const std::string& text, const NumberRule& r, std::string& problem) {
+  const std::string shown = engine::EscapeForMessage(text);
+  double value = 0.0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  const std::string wanted = fmt::format("{}{} {}", r.whole ? "a whole number for " : "", r.what, Range(r));
+  if (text.empty() || ptr != end || ec == std::errc::invalid_argument) {
+    problem = fmt::format("\"{}\" is not a number; give {}", shown, wanted);
+    return std::nullopt;
+  }
+  // from_chars reads "nan" and "inf" as numbers.
+  if (ec == std::errc() && !std::isfinite(value)) {
+    problem = fmt::format("{} is not a finite number; give {}", shown, wanted);
+    return std::nullopt;
+  }
+  // A value past double's range is out of every range here.
+  if (ec == std::errc::result_out_of_range || value < r.lo || value > r.hi) {
+    problem = fmt::format("{} is out of range; give {}", shown, wanted);
+    return std::nullopt;
+  }
+  if (r.whole && value != std::trunc(value)) {
+    problem = fmt::format("{} is not a whole number; give {}", shown, wanted);
+    return std::nullopt;
+  }
+  return value;
+}
+
+CLI::Validator Checked(const NumberRule& rule) {
+  return CLI::Validator(
+      [rule](std::string& text) {
+        std::string problem;
+        return ReadNumber(text, rule, problem) ? std::string() : problem;
+      },
+      "", "");
+}
+
+// Only called on text the option's check passed.
+double Number(const std::string& text, const NumberRule& rule) {
+  std::string ignored;
+  return ReadNumber(text, rule, ignored).value_or(0.0);
+}
+
+const NumberRule kDt{"a frame time", OptionLimits::kMinDt, OptionLimits::kMaxDt, false, "seconds"};
+const NumberRule kSeconds{"a run time", 0.0, OptionLimits::kMaxSeconds, false, "seconds"};
+const NumberRule kFrames{"a frame count", 0.0, OptionLimits::kMaxFrames, true};
+const NumberRule kLevel{"a level", 1.0, LevelConfig::LEVEL_COUNT, true};
+const NumberRule kRace{"a race track", 1.0, LevelConfig::PVE_COUNT, true};
+const NumberRule kAt{"a screenshot time", 0.0, OptionLimits::kMaxSeconds, false, "seconds"};
+const NumberRule kSeed{"a seed", 0.0, OptionLimits::kMaxSeed, true};
+
+// "1-5, 9": the numbers that have content, for a message.
+std::string Spans(const std::vector<int>& ids) {
+  if (ids.empty()) return "none";
+  std::string out;
+  for (size_t i = 0; i < ids.size();) {
+    size_t j = i;
+    while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += i == j ? std::to_string(ids[i]) : fmt::format("{}-{}", ids[i], ids[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+// Runs `start` once the start-up objects have loaded the saved progress: the record's first
+// frame reads "CurrentLevel" from the store, so the choice is made after it, one frame
+// after the manager exists (its Start has run by then).
+template <class F>
+void AfterStartUp(engine::Runtime& rt, F start) {
+  auto framesSeen = std::make_shared<int>(0);
+  auto hook = std::make_shared<engine::Runtime::HookId>(0);
+  *hook = rt.AddHook(engine::Phase::EndOfFrame, [&rt, start, framesSeen, hook] {
+    if (!GlobalValuesManager::instance) return;
+    if (++*framesSeen < 2) return;
+    GlobalValuesManager::isGameOver = false;
+    GlobalValuesManager::revivePoint = glm::vec3(0.0f);
+    GlobalValuesManager::flips = 0;
+    start();
+    rt.LoadScene("Game");
+    rt.RemoveHook(*hook);
+  });
+}
+
+}  // namespace
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   AppOptions o;
+  std::string dt, seconds, frames, level, race, seed, at;
   CLI::App cli{"Rampline: a side-on physics motorbike game"};
   cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
-  cli.add_option("--dt", o.dt, "Headless frame time in seconds")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", o.seconds, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--level", o.level, "Start straight in solo level N")->check(CLI::PositiveNumber);
-  cli.add_option("--race", o.race, "Start straight in a race on TRACK");
+  cli.add_option("--dt", dt, "Headless frame time in seconds (" + Range(kDt) + ")")
+      ->check(Checked(kDt))
+      ->type_name("S");
+  cli.add_option("--seconds", seconds, "Stop after this many seconds (" + Range(kSeconds) + ")")
+      ->check(Checked(kSeconds))
+      ->type_name("S");
+  cli.add_option("--frames", frames, "Stop after this many frames; with --seconds, whichever comes first")
+      ->check(Checked(kFrames))
+      ->type_name("N");
+  auto* levelOpt = cli.add_option("--level", level, "Start straight in solo level N (" + Range(kLevel) + ")")
+                       ->check(Checked(kLevel))
+                       ->type_name("N");
+  cli.add_option("--race", race, "Start straight in a race on track N (" + Range(kRace) + ")")
+      ->check(Checked(kRace))
+      ->type_name("N")
+      ->excludes(levelOpt);
   cli.add_option("--input", o.inputScript, "Scripted input file");
   cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run");
   cli.add_option("--log", o.logFile, "Also write the log to FILE");
   cli.add_option("--prefs", o.prefsFile, "Preference store file");
   cli.add_flag("--print-prefs", o.printPrefs, "Print every stored preference as key=value at the end");
-  cli.add_option("--seed", o.seed, "Seed of the random generator");
+  cli.add_option("--seed", seed, "Seed of the random generator (" + Range(kSeed) + ")")
+      ->check(Checked(kSeed))
+      ->type_name("N");
   cli.add_option("--screenshot", o.screenshot, "Save a PNG of the frame at --at seconds");
-  cli.add_option("--at", o.screenshotAt, "Time of the screenshot, seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--at", at, "Time of the screenshot, seconds (" + Range(kAt) + ")")
+      ->check(Checked(kAt))
+      ->type_name("S");
   cli.add_option("--sdk", o.sdk, "Publisher services on or off")->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--platform", o.platform, "Platform the services act as")
       ->check(CLI::IsMember({"desktop", "editor", "android-sim"}));
@@ -42,33 +166,59 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // --help prints and succeeds; anything else is a usage error.
-    exitCode = cli.exit(e) == 0 ? 0 : 2;
+    exitCode = cli.exit(e) == 0 ? kExitOk : kExitUsage;
     return std::nullopt;
   }
+  if (!dt.empty()) o.dt = Number(dt, kDt);
+  if (!seconds.empty()) o.seconds = Number(seconds, kSeconds);
+  if (!frames.empty()) o.frames = static_cast<long>(Number(frames, kFrames));
+  if (!level.empty()) o.level = static_cast<int>(Number(level, kLevel));
+  if (!race.empty()) o.race = static_cast<int>(Number(race, kRace));
+  if (!seed.empty()) o.seed = static_cast<unsigned>(Number(seed, kSeed));
+  if (!at.empty()) o.screenshotAt = Number(at, kAt);
   return o;
 }
 
-void InstallStartLevel(engine::Runtime& rt, int level) {
-  // The record's first frame reads "CurrentLevel" from the store, so the level is set
-  // after it: one frame after the manager exists its Start has run.
-  auto framesSeen = std::make_shared<int>(0);
-  auto hook = std::make_shared<engine::Runtime::HookId>(0);
-  *hook = rt.AddHook(engine::Phase::EndOfFrame, [&rt, level, framesSeen, hook] {
-    if (!GlobalValuesManager::instance) return;
-    if (++*framesSeen < 2) return;
-    int chosen = level;
-    if (engine::Resources::FindFile(LevelConfig::LevelObjPath(level), {".json"}).empty()) {
-      engine::Log::Warningf("--level {}: the level has no template yet; riding the test level 1", level);
-      chosen = 1;
+long HeadlessFrameLimit(const AppOptions& options, bool screenshot) {
+  // The option ranges keep every count here far inside a long (1e9 s / 1e-4 s = 1e13).
+  double limit = options.frames ? static_cast<double>(*options.frames) : HUGE_VAL;
+  if (options.seconds) limit = std::min(limit, std::round(*options.seconds / options.dt));
+  // Without a limit a headless run would never end; ten seconds is a useful smoke run.
+  if (!options.frames && !options.seconds) limit = std::round(10.0 / options.dt);
+  // The shot must be taken even when the run is shorter than its time.
+  if (screenshot) limit = std::max(limit, std::ceil(options.screenshotAt / options.dt) + 1.0);
+  return static_cast<long>(limit);
+}
+
+std::string CheckStartContent(const AppOptions& options) {
+  if (options.level && !LevelConfig::HasLevel(*options.level)) {
+    return fmt::format("--level {}: the game has no content for level {} yet (levels with content: {})", *options.level,
+                       *options.level, Spans(LevelConfig::LevelsWithContent()));
+  }
+  if (options.race && !LevelConfig::HasTrack(*options.race)) {
+    std::vector<int> tracks;
+    for (int t = 1; t <= LevelConfig::PVE_COUNT; ++t) {
+      if (LevelConfig::HasTrack(t)) tracks.push_back(t);
     }
+    return fmt::format("--race {}: the game has no content for race track {} yet (tracks with content: {})",
+                       *options.race, *options.race, Spans(tracks));
+  }
+  return {};
+}
+
+void InstallStartLevel(engine::Runtime& rt, int level) {
+  AfterStartUp(rt, [level] {
     GlobalValuesManager::isBattle = false;
-    GlobalValuesManager::isGameOver = false;
-    GlobalValuesManager::revivePoint = glm::vec3(0.0f);
-    GlobalValuesManager::flips = 0;
-    GlobalValuesManager::currentLevel = chosen;
-    engine::Log::Infof("--level: starting solo level {}", chosen);
-    rt.LoadScene("Game");
-    rt.RemoveHook(*hook);
+    GlobalValuesManager::currentLevel = level;
+    engine::Log::Infof("--level: starting solo level {}", level);
+  });
+}
+
+void InstallStartRace(engine::Runtime& rt, int track) {
+  AfterStartUp(rt, [track] {
+    GlobalValuesManager::isBattle = true;
+    GameRoot::requestedTrack = track;
+    engine::Log::Infof("--race: starting a race on track {}", track);
   });
 }
 

@@ -10,14 +10,35 @@ class Runtime;
 
 namespace app {
 
+/// The process exit codes; docs/architecture.md lists them too.
+enum ExitCode : int {
+  kExitOk = 0,
+  /// The game cannot run here: no window or GL context, or no resources folder.
+  kExitCannotStart = 1,
+  /// Usage and script errors: bad options, an input script that does not parse or play,
+  /// a --level or --race the game has no content for.
+  kExitUsage = 2,
+  /// A headless run whose level or race track could not be built.
+  kExitLevelFailed = 3,
+};
+
+/// The ranges the numeric options take; a value outside is a usage error that says so.
+struct OptionLimits {
+  static constexpr double kMinDt = 0.0001;          ///< seconds
+  static constexpr double kMaxDt = 1.0;             ///< seconds
+  static constexpr double kMaxSeconds = 1e9;        ///< --seconds and --at, about 31 years
+  static constexpr double kMaxFrames = 1e12;
+  static constexpr double kMaxSeed = 4294967295.0;  ///< the generator takes 32 bits
+};
+
 /// Everything the command line can ask of a run.
 struct AppOptions {
   bool headless = false;
   double dt = 1.0 / 60.0;              ///< headless frame time, seconds
   std::optional<double> seconds;       ///< stop after this much unscaled time
-  std::optional<long> frames;          ///< stop after this many frames
+  std::optional<long> frames;          ///< stop after this many frames (whichever comes first)
   std::optional<int> level;            ///< start straight in a solo level
-  std::optional<std::string> race;     ///< start straight in a race on this track
+  std::optional<int> race;             ///< start straight in a race on this track
   std::string inputScript;
   std::string traceFile;
   std::string logFile;
@@ -36,10 +57,20 @@ struct AppOptions {
 /// Parses argv; on bad arguments or --help returns nullopt and sets `exitCode`.
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
 
-/// --level N: once the start-up objects have loaded the saved progress, makes N the
-/// current solo level (as the menu's Play does: no race, no crash, no checkpoint, no flips)
-/// and loads "Game" instead of the menu. The saved "CurrentLevel" is left alone. A level
-/// with no template yet is ridden on the test level 1, with a warning.
+/// The frames a headless run lasts: the first of --frames and --seconds (rounded to whole
+/// frames of --dt) to come, ten seconds without either. A screenshot time past the end
+/// stretches the run to it.
+long HeadlessFrameLimit(const AppOptions& options, bool screenshot);
+
+/// What is wrong with --level / --race for the content this build has, or "" when the
+/// run can start. Asks LevelConfig::HasLevel / HasTrack, so resources must be set up.
+std::string CheckStartContent(const AppOptions& options);
+
+/// --level N / --race N: once the start-up objects have loaded the saved progress, makes N
+/// the current solo level (as the menu's Play does: no race, no crash, no checkpoint, no
+/// flips) or the race's track, and loads "Game" instead of the menu. The saved
+/// "CurrentLevel" is left alone. CheckStartContent has vouched for N.
 void InstallStartLevel(engine::Runtime& rt, int level);
+void InstallStartRace(engine::Runtime& rt, int track);
 
 }  // namespace app

@@ -13,14 +13,15 @@ void RegisterScenes(engine::Runtime& rt, const AppOptions& options) {
   if (options.demo == "ui") RegisterUiDemoScene(rt);
   // The start-up scene: the objects that live for the whole run, and the loading screen
   // that moves on to the menu. It is never loaded again.
-  // With --level the run goes from the start-up objects straight into the level, so the
-  // loading screen (which moves on to the menu) is left out.
-  const bool straightToLevel = options.level.has_value();
+  // With --level or --race the run goes from the start-up objects straight into the level,
+  // so the loading screen (which moves on to the menu) is left out.
+  const bool straightToLevel = options.level.has_value() || options.race.has_value();
   rt.RegisterScene(content::scenes::kStartupScene, [straightToLevel](engine::Scene&) {
     BuildStartupObjects();
     if (!straightToLevel) content::scenes::BuildLoadingScreen();
   });
-  if (straightToLevel) InstallStartLevel(rt, *options.level);
+  if (options.level) InstallStartLevel(rt, *options.level);
+  if (options.race) InstallStartRace(rt, *options.race);
   rt.RegisterScene("Main", [](engine::Scene&) { content::scenes::BuildMenuScene(); });
   rt.RegisterScene("Game", [](engine::Scene&) { content::scenes::BuildGameScene(); });
   // The menu as builds that fetch their content in bundles enter it.

@@ -16,7 +16,7 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
   // A script plays on the real clock here: demos and checks of what a player sees.
   bool scriptOk = true;
   std::unique_ptr<engine::InputScriptPlayer> player = LoadScriptedInput(options, scriptOk);
-  if (!scriptOk) return 2;
+  if (!scriptOk) return kExitUsage;
   // Without a display SDL would quietly fall back to its offscreen driver: a game nobody
   // can see. Say so instead, and point at the mode that is meant for it.
   const char* display = std::getenv("DISPLAY");
@@ -25,29 +25,30 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
   if (!(display && *display) && !(wayland && *wayland) && !(driver && *driver)) {
     engine::Log::Error("rampline: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set). "
                        "Try --headless.");
-    return 1;
+    return kExitCannotStart;
   }
   engine::WindowOptions wo;
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Create(wo, &error);
   if (!window) {
     engine::Log::Errorf("rampline: {}. Try --headless.", error);
-    return 1;
+    return kExitCannotStart;
   }
   auto& render = rt.GetService<engine::RenderService>();
   if (!render.AttachWindow(*window)) {
     engine::Log::Error("rampline: the renderer could not start on this window. Try --headless.");
-    return 1;
+    return kExitCannotStart;
   }
   if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot, options.screenshotAt);
   // There is no phone vibrator here; a connected gamepad rumbles instead.
   DeviceVibrator::UseGamepad(&window->input());
 
   int result = 0;
-  for (;;) {
+  // --frames and --seconds both bound the run here too; whichever comes first ends it.
+  for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     if (player && !player->Feed(rt, rt.time().unscaledTime)) {
       engine::Log::Error(player->error());
-      result = 2;
+      result = kExitUsage;
       break;
     }
     if (!window->PumpEvents(rt)) break;

@@ -6,6 +6,7 @@
 #include "engine/platform/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
+#include "game/menus/msg_panel.h"
 #include "game/state/interim_menu.h"
 #include "game/state/main_root.h"
 
@@ -98,6 +99,17 @@ void BuildInterimMenu(engine::GameObject& root) {
   menu->levelTxt = ui::Label(level->gameObject(), "Text", "LEVEL 1", 54, engine::TextAnchor::MiddleCenter,
                              ColorFromHex(0xFFFFFF), true, true);
   menu->playBtn = ui::MakeButton(panel, "PlayBtn", "PLAY", ColorFromHex(0xFF7A2E), {1, 0}, {-90, 110}, {560, 180}, 96);
+
+  // Why Play (or the level the game came back from) did not start: a notice across the
+  // middle, off until there is one, gone after a few seconds.
+  engine::RectTransform* notice = ui::Rect("NoticeMsg", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60},
+                                           {1200, 150});
+  ui::Panel(notice->gameObject(), ColorFromHex(0x17243F, 0.9f), 0.3f);
+  auto* msg = notice->gameObject().AddComponent<MsgPanel>();
+  msg->msgTxt = ui::Label(notice->gameObject(), "Text", "", 60, engine::TextAnchor::MiddleCenter,
+                          ColorFromHex(0xFFFFFF), true, false);
+  notice->gameObject().SetActive(false);
+  menu->noticePanel = msg;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blan
   blank = !first;
   if (blank) return {};
 
-  if (*first != "at") return fmt::format("expected 'at <seconds>' but found '{}'", *first);
+  if (*first != "at") return fmt::format("expected 'at <seconds>' but found '{}'", EscapeForMessage(*first));
 
   const auto timeWord = words.Next();
   if (!timeWord) return "missing time after 'at'";
@@ -77,15 +77,15 @@ std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blan
   const char* end = begin + timeWord->size();
   const auto [ptr, ec] = std::from_chars(begin, end, time);
   // from_chars also accepts "inf" and "nan", which are caught below with their own message.
-  if (ec != std::errc() || ptr != end) return fmt::format("bad time '{}'", *timeWord);
-  if (!std::isfinite(time)) return fmt::format("time '{}' is not finite", *timeWord);
-  if (time < 0.0) return fmt::format("time '{}' is negative", *timeWord);
+  if (ec != std::errc() || ptr != end) return fmt::format("bad time '{}'", EscapeForMessage(*timeWord));
+  if (!std::isfinite(time)) return fmt::format("time '{}' is not finite", EscapeForMessage(*timeWord));
+  if (time < 0.0) return fmt::format("time '{}' is negative", EscapeForMessage(*timeWord));
 
   const auto verbWord = words.Next();
-  if (!verbWord) return fmt::format("missing action after time {}", *timeWord);
+  if (!verbWord) return fmt::format("missing action after time {}", EscapeForMessage(*timeWord));
   const Verb* verb = FindVerb(*verbWord);
   if (!verb) {
-    return fmt::format("unknown action '{}' (expected down, up, tap, press or release)", *verbWord);
+    return fmt::format("unknown action '{}' (expected down, up, tap, press or release)", EscapeForMessage(*verbWord));
   }
 
   const auto target = words.Next();
@@ -97,7 +97,7 @@ std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blan
   event.kind = verb->kind;
   if (verb->takesKey) {
     event.key = KeyFromName(*target);
-    if (event.key == KeyCode::None) return fmt::format("unknown key name '{}'", *target);
+    if (event.key == KeyCode::None) return fmt::format("unknown key name '{}'", EscapeForMessage(*target));
     event.target = KeyName(event.key);
   } else {
     event.key = KeyCode::None;
@@ -105,8 +105,8 @@ std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blan
   }
 
   if (const auto junk = words.Next()) {
-    return fmt::format("unexpected '{}' after {} '{}'", *junk, verb->takesKey ? "key name" : "path",
-                       *target);
+    return fmt::format("unexpected '{}' after {} '{}'", EscapeForMessage(*junk),
+                       verb->takesKey ? "key name" : "path", EscapeForMessage(*target));
   }
   return {};
 }
@@ -154,12 +154,65 @@ InputScriptResult LoadInputScript(const std::string& path) {
   std::string text;
   char buffer[4096];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  // One byte past the limit is enough to know the file is too large (or never ends).
+  while (text.size() <= kMaxInputScriptBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, n);
+  }
   // A directory opens fine on Linux and only fails on read, so check the stream too.
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
   if (readError) return failed;
+  if (text.size() > kMaxInputScriptBytes) {
+    failed.error = fmt::format("input script: {} is larger than {} bytes, the most a script may hold", path,
+                               kMaxInputScriptBytes);
+    return failed;
+  }
   return ParseInputScript(text);
+}
+
+std::string EscapeForMessage(std::string_view text, std::size_t maxChars) {
+  std::string out;
+  std::size_t chars = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (chars == maxChars) {
+      out += "\u2026";
+      break;
+    }
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // The length of a well-formed UTF-8 sequence starting here, or 0.
+    std::size_t length = 0;
+    if (byte >= 0x20 && byte < 0x7F) {
+      length = 1;
+    } else if (byte >= 0xC2 && byte <= 0xF4) {
+      const std::size_t want = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      length = want;
+      for (std::size_t k = 1; k < want; ++k) {
+        const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+        if ((next & 0xC0) != 0x80) length = 0;
+      }
+      // Overlong three- and four-byte forms, surrogates and code points past U+10FFFF.
+      if (length >= 3) {
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if ((byte == 0xE0 && second < 0xA0) || (byte == 0xED && second >= 0xA0) || (byte == 0xF0 && second < 0x90) ||
+            (byte == 0xF4 && second >= 0x90)) {
+          length = 0;
+        }
+      }
+    }
+    if (byte == '\\') {
+      out += "\\\\";
+      ++i;
+    } else if (length == 0) {
+      out += fmt::format("\\x{:02X}", byte);
+      ++i;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+    ++chars;
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@ struct InputScriptEvent {
 /// Either every event of a script or the first thing wrong with it, never a mix.
 struct InputScriptResult {
   bool ok = false;
-  /// "input script line N: ..." or "input script: cannot read <path>"; empty when ok.
+  /// "input script line N: ...", "input script: cannot read <path>" or "input script: <path>
+  /// is larger than ..."; empty when ok. Words quoted from the script go through
+  /// EscapeForMessage.
   std::string error;
   /// Sorted by time; events with equal times keep their order in the script.
   std::vector<InputScriptEvent> events;
@@ -36,7 +39,16 @@ struct InputScriptResult {
 /// "at <seconds> <tap|press|release> <object path>", one per line; '#' starts a comment.
 InputScriptResult ParseInputScript(std::string_view text);
 
-/// Reads and parses the script file at `path`.
+/// The most a script file may hold. Real scripts are a few hundred bytes; the limit keeps a
+/// wrong path (a device, a log file) from being read for ever.
+inline constexpr std::size_t kMaxInputScriptBytes = 1024 * 1024;
+
+/// Reads and parses the script file at `path`, at most kMaxInputScriptBytes of it.
 InputScriptResult LoadInputScript(const std::string& path);
+
+/// `text` as an error message may quote it: control bytes, DEL and bytes that are not
+/// UTF-8 become \xNN, a backslash \\; valid UTF-8 stays. Past `maxChars` characters it is
+/// cut and ends in "…".
+std::string EscapeForMessage(std::string_view text, std::size_t maxChars = 40);
 
 }  // namespace engine

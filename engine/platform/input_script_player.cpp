@@ -17,13 +17,13 @@ void InputScriptPlayer::SetLocator(Locator locator) { GlobalLocator() = std::mov
 bool InputScriptPlayer::PointerAt(Runtime& rt, const InputScriptEvent& e, glm::vec2& out) {
   GameObject* go = rt.Find(e.target);
   if (!go) {
-    error_ = fmt::format("input script line {}: no active object at \"{}\"", e.line, e.target);
+    error_ = fmt::format("input script line {}: no active object at \"{}\"", e.line, EscapeForMessage(e.target));
     return false;
   }
   const Locator& locate = GlobalLocator();
   std::optional<glm::vec2> p = locate ? locate(*go) : std::nullopt;
   if (!p) {
-    error_ = fmt::format("input script line {}: \"{}\" is not on screen", e.line, e.target);
+    error_ = fmt::format("input script line {}: \"{}\" is not on screen", e.line, EscapeForMessage(e.target));
     return false;
   }
   out = *p;
@@ -62,7 +62,8 @@ bool InputScriptPlayer::Feed(Runtime& rt, double unscaledTime) {
       case InputScriptEvent::Kind::Release: {
         auto it = held_.find(e.target);
         if (it == held_.end()) {
-          error_ = fmt::format("input script line {}: release of \"{}\" that was never pressed", e.line, e.target);
+          error_ = fmt::format("input script line {}: release of \"{}\" that was never pressed", e.line,
+                               EscapeForMessage(e.target));
           return false;
         }
         in.QueuePointer({PointerEvent::Type::Up, it->second.pointerId, it->second.position});

@@ -92,8 +92,11 @@ void MusicManager::UpdateEngineSoundVolume() {
   if (EngineSoundSource* found = FindBike(&problem)) {
     motorSpeed = found->EngineMotorSpeed();
     motorSpeedJudge = std::trunc(motorSpeed);
-  } else {
+    loggedEngineProblem.clear();
+  } else if (problem != loggedEngineProblem) {
+    // Asked every frame the boost is held: one line per cause, not one per frame.
     engine::Log::Error("Error in UpdateEngineSoundVolume: " + problem);
+    loggedEngineProblem = problem;
   }
   targetVolume = isMuteEngineSound ? 0.0f : kEngineVolume;
   targetPitch = motorSpeedJudge == kFullPitchMotorSpeed ? 2.0f : motorSpeedJudge * kPitchPerMotorSpeed + kPitchAtRest;

@@ -71,6 +71,9 @@ class MusicManager : public engine::Component {
   float motorSpeed = 0.0f;
   float motorSpeedJudge = 0.0f;
   float smoothTime = 0.5f;
+  // Why the bike was last not found, as logged; the same cause is not logged again until
+  // the bike has been found in between.
+  std::string loggedEngineProblem;
 
   // --- Music ------------------------------------------------------------------------------
   void PlayBkMusic();

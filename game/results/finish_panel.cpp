@@ -20,6 +20,7 @@
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
+#include "game/state/level_notice.h"
 #include "game/state/tarn_tools.h"
 
 #include <fmt/format.h>
@@ -261,6 +262,14 @@ void FinishPanel::NextBtn() {
   GVM::flips = 0;
   GVM::revivePoint = glm::vec3(0.0f);
   if (GVM::passLevel >= GVM::maxLevel) GVM::DrawFreePlayLevel();
+  if (!LevelConfig::HasLevel(GVM::currentLevel)) {
+    // The next level is not made yet. The win is stored already, "CurrentLevel" included,
+    // so the player lands on that level once a version brings it; for now the menu says so.
+    LevelNotice::NoLevel(GVM::currentLevel, "FinishPanel");
+    engine::Time::SetTimeScale(1.0f);
+    engine::SceneManager::LoadScene("Main");
+    return;
+  }
   KxGameAnalytics::GameStart(GVM::ReportedLevelNumber(), "");
   if (MusicManager* m = Sound()) m->RecoverEngineSoundVolume(true);
   engine::Time::SetTimeScale(0.0f);

@@ -47,6 +47,7 @@ class FinishPanel : public PanelUILayer {
   static int StarsFor(float seconds, float passTime);
   static int CoinsFor(int stars, int flips) { return stars * kCoinsPerStar + flips * kCoinsPerFlip; }
 
+  // The next level, or the menu with a notice when the game has no content for it.
   void NextBtn();
   void HomeBtn();
   void WatchVideoToGetDouble();

@@ -3,12 +3,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/platform/trace.h"
 #include "game/audio/music_manager.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
+#include "game/state/level_notice.h"
 
 #include <memory>
+#include <utility>
 
 int GameRoot::DrawPVELevel() {
   const int count = LevelConfig::PVE_COUNT;
@@ -20,6 +24,13 @@ int GameRoot::DrawPVELevel() {
 }
 
 void GameRoot::Start() { StartCoroutine(BuildLevel()); }
+
+void GameRoot::BackToMenu() {
+  // The results' Next freezes game time until the new level's camera runs; the menu must
+  // not inherit that (its notice closes on game time).
+  engine::Time::SetTimeScale(1.0f);
+  gameObject().runtime().LoadScene(kMenuScene);
+}
 
 engine::Routine GameRoot::BuildLevel() {
   if (MusicManager* music = MusicManager::instance.Get()) music->PlayEvnMusic();
@@ -40,20 +51,30 @@ engine::Routine GameRoot::BuildLevel() {
     const int before = transform().childCount();
     engine::Routine build = config->InitLevelByIdAsync(level, &transform());
     co_await build;
-    if (transform().childCount() > before) {
+    bool built = transform().childCount() > before;
+    // The spawn point was checked with the level; its rider template can still be missing.
+    if (built && !engine::GameObject::Find("BikeAndCharacter")) {
+      engine::Log::Errorf("GameRoot: level {} cannot be played: no rider was placed at its spawn point", level);
+      built = false;
+    }
+    if (built) {
       engine::Log::Infof("GameRoot: level {} built", level);
       engine::Trace::Event("level_built", {{"level", level}});
     } else {
       engine::Trace::Event("level_failed", {{"level", level}});
+      LevelNotice::LevelFailed(level);
+      BackToMenu();
     }
     co_return;
   }
 
-  const int track = DrawPVELevel();
+  const int track = requestedTrack > 0 ? std::exchange(requestedTrack, 0) : DrawPVELevel();
   engine::Log::Info("随机关卡：" + std::to_string(track));
   if (config->InitPVELevelById(track, &transform())) {
     engine::Trace::Event("track_built", {{"track", track}});
   } else {
     engine::Trace::Event("track_failed", {{"track", track}});
+    LevelNotice::TrackFailed(track);
+    BackToMenu();
   }
 }

@@ -12,7 +12,9 @@
 #include "engine/platform/player_prefs.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/device_vibrator.h"
+#include "game/state/game_root.h"
 #include "game/state/level_config.h"
+#include "game/state/level_notice.h"
 #include "game/state/local_date_time.h"
 
 using engine::PlayerPrefs;
@@ -200,8 +202,13 @@ void GlobalValuesManager::UnlockLevel() {
 
 void GlobalValuesManager::DrawFreePlayLevel() {
   if (maxLevel <= 1) return;
-  const int previous = currentLevel;
-  while (currentLevel == previous) currentLevel = engine::Random::Range(1, maxLevel + 1);
+  // Only levels the game has content for: a draw must never pick one that cannot start.
+  std::vector<int> choices;
+  for (int level : LevelConfig::LevelsWithContent()) {
+    if (level <= maxLevel && level != currentLevel) choices.push_back(level);
+  }
+  if (choices.empty()) return;
+  currentLevel = choices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
 }
 
 int GlobalValuesManager::GetUnlockBike() { return CountMissing("UnlockBike", bikeCount); }
@@ -297,6 +304,8 @@ int GlobalValuesManager::ReportedLevelNumber() {
 
 void GlobalValuesManager::ResetStaticState() {
   instance.Reset();
+  LevelNotice::Reset();
+  GameRoot::requestedTrack = 0;
   isTest = false;
   isGameOver = false;
   IsBraking = false;

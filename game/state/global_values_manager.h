@@ -133,8 +133,9 @@ class GlobalValuesManager : public engine::Component {
   // races, the level in solo play, and 10001 upwards once the ladder is done.
   static int ReportedLevelNumber();
 
-  // Free play: a random level other than the current one becomes current. With a single
-  // level there is nothing else to draw and the current one stays.
+  // Free play: a random level other than the current one becomes current, drawn from the
+  // levels the game has content for (LevelConfig::HasLevel). With no other such level
+  // there is nothing to draw and the current one stays.
   static void DrawFreePlayLevel();
 
   // Every class-wide value back to its initial one (tests, and a new run).

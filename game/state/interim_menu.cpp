@@ -6,8 +6,11 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/trace.h"
 #include "game/audio/music_manager.h"
+#include "game/menus/msg_panel.h"
 #include "game/sdk/kx_game_analytics.h"
 #include "game/state/global_values_manager.h"
+#include "game/state/level_config.h"
+#include "game/state/level_notice.h"
 
 #include <exception>
 #include <string>
@@ -17,11 +20,28 @@ void InterimMainMenu::Awake() {
   if (engine::Button* play = playBtn.Get()) play->onClick.AddListener([this] { LoadScene(); });
 }
 
-void InterimMainMenu::OnEnable() { Refresh(); }
+void InterimMainMenu::OnEnable() {
+  Refresh();
+  ShowNotice();
+}
 
 // Rewards (a video, the lucky wheel) change the balance while the menu is up.
 void InterimMainMenu::Update() {
   if (shownCoins_ != GlobalValuesManager::coin || shownLevel_ != GlobalValuesManager::currentLevel) Refresh();
+  if (LevelNotice::HasPending()) ShowNotice();
+}
+
+// A level that could not start, here or in the scene the game came back from.
+void InterimMainMenu::ShowNotice() {
+  const std::string text = LevelNotice::TakePending();
+  if (text.empty()) return;
+  engine::Trace::Event("menu_notice", {{"text", text}});
+  MsgPanel* panel = noticePanel.Get();
+  if (!panel) return;
+  GlobalValuesManager::rewardStr = text;
+  // The panel reads its text as it comes on: a notice over a notice starts afresh.
+  panel->gameObject().SetActive(false);
+  panel->gameObject().SetActive(true);
 }
 
 void InterimMainMenu::Refresh() {
@@ -36,11 +56,16 @@ void InterimMainMenu::LoadScene() {
   // Past the last level every Play is a random level, never the one just ridden. With a
   // single level there is nothing else to draw.
   if (GVM::passLevel >= GVM::maxLevel) GVM::DrawFreePlayLevel();
+  if (MusicManager* music = MusicManager::instance.Get()) music->PlayClickSound();
+  if (!LevelConfig::HasLevel(GVM::currentLevel)) {
+    LevelNotice::NoLevel(GVM::currentLevel, "InterimMainMenu");
+    ShowNotice();
+    return;
+  }
   GVM::isGameOver = false;
   GVM::revivePoint = glm::vec3(0.0f);
   GVM::flips = 0;
   GVM::isBattle = false;
-  if (MusicManager* music = MusicManager::instance.Get()) music->PlayClickSound();
   engine::PlayerPrefs::SetInt("CurrentLevel", GVM::currentLevel);
   // A report that fails must never keep the player out of the level.
   try {

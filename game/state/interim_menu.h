@@ -5,6 +5,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
+class MsgPanel;
+
 // A stand-in for the main menu until the real one is built: the coin balance and a Play
 // button that starts the current solo level the way the menu's Play does. Replace it with
 // the menu's own panel; do not grow it.
@@ -14,9 +16,13 @@ class InterimMainMenu : public engine::Component {
   // "LEVEL n": the level Play starts.
   engine::Ref<engine::Text> levelTxt;
   engine::Ref<engine::Button> playBtn;
+  // The toast that tells why a level did not start (LevelNotice); optional.
+  engine::Ref<MsgPanel> noticePanel;
 
   // Starts the current solo level: a fresh run state, the level stored and reported, and
   // the "Game" scene loaded. After the whole ladder is won a different level is drawn.
+  // A level the game has no content for (a saved level a later version brings) is not
+  // started: the menu says so and stays, and the store is left as it was.
   void LoadScene();
 
   static constexpr const char* kGameScene = "Game";
@@ -28,6 +34,7 @@ class InterimMainMenu : public engine::Component {
 
  private:
   void Refresh();
+  void ShowNotice();
   int shownCoins_ = -1;
   int shownLevel_ = -1;
 };

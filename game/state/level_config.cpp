@@ -5,10 +5,13 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/resources.h"
 #include "game/state/global_values_manager.h"
+#include "game/state/level_check.h"
 #include "game/state/tarn_tools.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,7 +36,40 @@ engine::TemplatePtr Tagged(const engine::TemplatePtr& templ, const std::string& 
 
 engine::TemplatePtr LoadTemplate(const std::string& path) { return engine::Resources::Load<engine::Template>(path); }
 
+// A template document on disk, or one registered by code (tests, levels built in code);
+// asked without loading it, so a missing level logs nothing here.
+bool HasTemplate(const std::string& path) {
+  if (!engine::Resources::FindFile(path, {".json"}).empty()) return true;
+  const std::vector<std::string> listed = engine::Resources::ListPaths(path.substr(0, path.rfind('/')));
+  return std::binary_search(listed.begin(), listed.end(), path);
+}
+
+// What an instance of `level` would lack for play, found on a copy that never wakes: its
+// components see no Awake, so it spawns no rider and leaves nothing behind.
+std::vector<std::string> CheckPlayable(const engine::Template& level) {
+  engine::GameObject* holder = engine::GameObject::Create("LevelCheck");
+  holder->SetActive(false);
+  std::vector<std::string> missing;
+  if (engine::GameObject* copy = engine::Instantiate(level, &holder->transform())) missing = MissingForPlay(*copy);
+  engine::DestroyImmediate(holder);
+  return missing;
+}
+
 }  // namespace
+
+bool LevelConfig::HasLevel(int levelId) {
+  return levelId >= 1 && levelId <= LEVEL_COUNT && HasTemplate(LevelObjPath(levelId));
+}
+
+bool LevelConfig::HasTrack(int pveId) { return pveId >= 1 && pveId <= PVE_COUNT && HasTemplate(PVELevelPath(pveId)); }
+
+std::vector<int> LevelConfig::LevelsWithContent() {
+  std::vector<int> levels;
+  for (int id = 1; id <= LEVEL_COUNT; ++id) {
+    if (HasLevel(id)) levels.push_back(id);
+  }
+  return levels;
+}
 
 std::string LevelConfig::LevelObjPath(int levelId) { return "Prefabs/Level/LevelObj/Level_" + D3(levelId); }
 std::string LevelConfig::LevelResetObjPath(int levelId) {
@@ -114,30 +150,27 @@ engine::Routine LevelConfig::InitLevelByIdAsync(int levelId, engine::Transform* 
   co_await resetLoaded;
 
   // Everything is checked before the first object exists, so a failed build leaves
-  // nothing behind and the scene stays usable.
+  // nothing behind and the scene stays usable; every missing piece is named at once.
   const engine::TemplatePtr level = levelRequest->Get<engine::Template>();
   const engine::TemplatePtr reset = resetRequest->Get<engine::Template>();
-  if (!level) {
-    engine::Log::Errorf("LevelConfig: level {} cannot be built: no level template \"{}\"", levelId, levelPath);
-    co_return;
-  }
-  if (!reset) {
-    engine::Log::Errorf("LevelConfig: level {} cannot be built: no obstacle template \"{}\"", levelId, resetPath);
-    co_return;
-  }
-  if (!levelRoot) {
-    engine::Log::Errorf("LevelConfig: level {} cannot be built: the level root \"{}\" is not loaded", levelId,
-                        LEVEL_ROOT_PATH);
-    co_return;
-  }
+  std::vector<std::string> missing;
+  if (!level) missing.push_back(fmt::format("no level template \"{}\"", levelPath));
+  if (!reset) missing.push_back(fmt::format("no obstacle template \"{}\"", resetPath));
+  if (!levelRoot) missing.push_back(fmt::format("the level root \"{}\" is not loaded", LEVEL_ROOT_PATH));
   const int bg = GetBgIndexOfLevel(levelId);
   if (bg < 0 || static_cast<size_t>(bg) >= levelBgObj.size() || !levelBgObj[static_cast<size_t>(bg)]) {
-    engine::Log::Errorf("LevelConfig: level {} cannot be built: background entry {} is missing (levelBgObj holds {})",
-                        levelId, bg, levelBgObj.size());
-    co_return;
+    missing.push_back(fmt::format("background entry {} is missing (levelBgObj holds {})", bg, levelBgObj.size()));
   }
   if (underParent && !parentObject) {
     engine::Log::Warningf("LevelConfig: level {} not built: its parent was destroyed while it loaded", levelId);
+    co_return;
+  }
+  if (level) {
+    const std::vector<std::string> unplayable = CheckPlayable(*level);
+    missing.insert(missing.end(), unplayable.begin(), unplayable.end());
+  }
+  if (!missing.empty()) {
+    engine::Log::Errorf("LevelConfig: level {} cannot be built: {}", levelId, fmt::join(missing, "; "));
     co_return;
   }
   engine::Transform* at = underParent ? &parentObject->transform() : nullptr;

@@ -76,8 +76,10 @@ class LevelConfig final : public engine::Asset {
 
   /// Builds solo level `levelId` under `parent` (the scene root when null): the level, its
   /// background and its resettable obstacles, then the solo UI root beside it. Both level
-  /// templates are requested together and awaited. When anything it needs is missing the
-  /// build stops with an error before creating any object.
+  /// templates are requested together and awaited. When anything it needs is missing (a
+  /// template, the root, the background, or what a rider needs to play it: see
+  /// MissingForPlay) the build stops before creating any object, with one error that names
+  /// the level and every missing piece.
   engine::Routine InitLevelByIdAsync(int levelId, engine::Transform* parent);
   /// Builds race track `pveId` under `parent` at once: the track, its background for
   /// tracks 1 to 6, and the race UI root beside it. Returns the track, or null (with an
@@ -90,6 +92,15 @@ class LevelConfig final : public engine::Asset {
   /// Index into levelBgObj for solo level `levelId`, or -1 when the map counts are not
   /// positive.
   int GetBgIndexOfLevel(int levelId) const;
+
+  /// Whether the game has content for solo level `levelId` or race track `pveId`: a number
+  /// in the catalogue's range whose template is authored (a document under the resources
+  /// folder, or a template registered in code). Every way into a level or a track asks
+  /// here before it starts one; nothing else decides that a level exists.
+  static bool HasLevel(int levelId);
+  static bool HasTrack(int pveId);
+  /// The solo levels that have content, in order.
+  static std::vector<int> LevelsWithContent();
 
   static std::string LevelObjPath(int levelId);
   static std::string LevelResetObjPath(int levelId);

@@ -35,11 +35,15 @@ class BinaryTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  // The game with `args`, never on a display; its own data folder, silent sound.
+  // The game with `args`, never on a display; its own data folder, silent sound, and `env`
+  // (extra NAME=value words). With `timeoutSeconds` a run that outlasts it is killed and
+  // reads as exit code 124, so a run that would never end fails instead of hanging.
   RunResult Run(const std::string& args) {
     const std::filesystem::path out = dir / "out.txt";
-    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY RAMPLINE_AUDIO=null XDG_DATA_HOME=" +
-                            (dir / "xdg").string() + " " + exe.string() + " " + args + " > " + out.string() + " 2>&1";
+    const std::string limit = timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : "";
+    const std::string cmd = limit + "env -u DISPLAY -u WAYLAND_DISPLAY RAMPLINE_AUDIO=null XDG_DATA_HOME=" +
+                            (dir / "xdg").string() + " " + env + " " + exe.string() + " " + args + " > " +
+                            out.string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out)};
   }
@@ -96,4 +100,6 @@ class BinaryTest : public ::testing::Test {
   }
 
   std::filesystem::path exe, dir;
+  std::string env;
+  int timeoutSeconds = 0;
 };

@@ -46,9 +46,42 @@ TEST_F(CliTest, InputScriptErrorsStopTheRun) {
     EXPECT_NE(r.exitCode, 0) << c.script;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
+  // A device that never ends is read up to the limit, not for ever.
+  timeoutSeconds = 60;
+  RunResult endless = Run("--headless --seconds 1 --prefs " + Path("p") + " --input /dev/zero");
+  EXPECT_EQ(endless.exitCode, 2) << endless.output;
+  EXPECT_NE(endless.output.find("input script: /dev/zero is larger than 1048576 bytes, the most a script may hold"),
+            std::string::npos)
+      << endless.output;
   RunResult missing = Run("--headless --seconds 1 --input " + Path("none.txt"));
   EXPECT_NE(missing.exitCode, 0);
   EXPECT_NE(missing.output.find("input script: cannot read"), std::string::npos) << missing.output;
+}
+
+// The error used to copy the script's bytes raw into the terminal and the log: NULs, an
+// escape sequence, a 500-character word. They are escaped and cut; the prefix stays.
+TEST_F(CliTest, InputScriptErrorsQuoteBadBytesEscapedAndShort) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"at 0.1 down \x01\x1b[31mRED\x00\n"s, "input script line 1: unknown key name '\\x01\\x1B[31mRED\\x00'"},
+      {"# ok\nat 0.1 down "s + std::string(500, 'Q') + "\n",
+       "input script line 2: unknown key name '" + std::string(40, 'Q') + "…'"},
+      {"at 0.1 tap Canvas/\x07" "Bell\n"s, "input script line 1: no active object at \"Canvas/\\x07Bell\""},
+  };
+  for (const Case& c : cases) {
+    Write("in.txt", c.script);
+    const RunResult r = Run("--headless --seconds 1 --prefs " + Path("p") + " --input " + Path("in.txt"));
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    for (char ch : r.output) {
+      EXPECT_FALSE((static_cast<unsigned char>(ch) < 0x20 && ch != '\n') || ch == 0x7f) << r.output;
+    }
+    EXPECT_LT(r.output.size(), 2000u);
+  }
 }
 
 TEST_F(CliTest, GoodInputScriptRunsToTheEnd) {
@@ -136,6 +169,88 @@ TEST_F(CliTest, SetPrefPreparesSavedStatesBeforeStartUp) {
   EXPECT_EQ(r.output.find("LastResetDate=2026-01-02"), std::string::npos) << r.output;
   EXPECT_EQ(Run("--headless --frames 1 --set-pref =3").exitCode, 2);
   EXPECT_EQ(Run("--headless --frames 1 --set-pref Coin").exitCode, 2);
+}
+
+// Every numeric option at its edges. CLI11's own checks let nan through (`--dt nan` ran),
+// overflowed a cast (`--at 1e300`) and printed their bounds as 309-digit numbers.
+TEST_F(CliTest, NumericOptionsAreRefusedOutsideTheirRangeWithAReadableMessage) {
+  struct Case {
+    const char* args;
+    const char* message;  // the first line of what the run prints
+  };
+  const Case cases[] = {
+      {"--dt 0", "--dt: 0 is out of range; give a frame time from 0.0001 to 1 seconds"},
+      {"--dt -1", "--dt: -1 is out of range; give a frame time from 0.0001 to 1 seconds"},
+      {"--dt 1e300", "--dt: 1e300 is out of range"},
+      {"--dt 1e-300", "--dt: 1e-300 is out of range"},
+      {"--dt nan", "--dt: nan is not a finite number; give a frame time from 0.0001 to 1 seconds"},
+      {"--dt inf", "--dt: inf is not a finite number"},
+      {"--dt 1e999", "--dt: 1e999 is out of range"},
+      {"--dt fast", "--dt: \"fast\" is not a number; give a frame time from 0.0001 to 1 seconds"},
+      {"--seconds -1", "--seconds: -1 is out of range; give a run time from 0 to 1000000000 seconds"},
+      {"--seconds 2e17", "--seconds: 2e17 is out of range"},
+      {"--seconds nan", "--seconds: nan is not a finite number"},
+      {"--seconds -inf", "--seconds: -inf is not a finite number"},
+      {"--frames -1", "--frames: -1 is out of range; give a whole number for a frame count from 0 to 1000000000000"},
+      {"--frames 2.5", "--frames: 2.5 is not a whole number"},
+      {"--frames 1e30", "--frames: 1e30 is out of range"},
+      {"--frames nan", "--frames: nan is not a finite number"},
+      {"--level 0", "--level: 0 is out of range; give a whole number for a level from 1 to 120"},
+      {"--level -3", "--level: -3 is out of range"},
+      {"--level 121", "--level: 121 is out of range"},
+      {"--level 1.5", "--level: 1.5 is not a whole number"},
+      {"--level inf", "--level: inf is not a finite number"},
+      {"--race 0", "--race: 0 is out of range; give a whole number for a race track from 1 to 32"},
+      {"--race 33", "--race: 33 is out of range"},
+      {"--race nan", "--race: nan is not a finite number"},
+      {"--at -1", "--at: -1 is out of range; give a screenshot time from 0 to 1000000000 seconds"},
+      {"--at 1e300", "--at: 1e300 is out of range"},
+      {"--at nan", "--at: nan is not a finite number"},
+      {"--seed -1", "--seed: -1 is out of range; give a whole number for a seed from 0 to 4294967295"},
+      {"--seed 4294967296", "--seed: 4294967296 is out of range"},
+      {"--seed nan", "--seed: nan is not a finite number"},
+      {"--seed 0.5", "--seed: 0.5 is not a whole number"},
+      {"--level 1 --race 1", "--level excludes --race"},
+  };
+  timeoutSeconds = 60;
+  for (const Case& c : cases) {
+    const RunResult r = Run(std::string("--headless --frames 1 --prefs ") + Path("p") + " " + c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+    EXPECT_EQ(r.output.rfind(c.message, 0), 0u) << c.args << "\n" << r.output;
+    EXPECT_LT(r.output.size(), 300u) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(Path("p"))) << c.args << ": nothing ran";
+  }
+  // The edges themselves are taken.
+  for (const char* args : {"--frames 0", "--seconds 0", "--frames 1 --dt 1", "--frames 1 --dt 0.0001",
+                           "--frames 1 --seed 0", "--frames 1 --seed 4294967295", "--frames 1 --seconds 1e9",
+                           "--frames 1 --level 1", "--frames 1 --race 1", "--frames 1 --dt 1e-4"}) {
+    const RunResult r = Run(std::string("--headless --prefs ") + Path("p") + " " + args);
+    EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.output;
+  }
+}
+
+// `--seconds 1e9 --frames 10` used to run for 1e9 seconds: --seconds overrode --frames.
+TEST_F(CliTest, TheRunStopsAtWhicheverLimitComesFirst) {
+  timeoutSeconds = 60;
+  struct Case {
+    const char* args;
+    bool menu;  // the menu comes up 1.03 s in: reached or not
+  };
+  const Case cases[] = {
+      {"--seconds 1e9 --frames 10", false},
+      {"--frames 10 --seconds 1e9", false},
+      {"--seconds 0.5 --frames 100000", false},
+      {"--seconds 2 --frames 100000", true},
+      {"--seconds 2", true},
+      {"--frames 200", true},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Play(c.args);
+    ASSERT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+    bool menu = false;
+    for (const auto& e : Events("scene_loaded")) menu = menu || e["scene"] == "Main";
+    EXPECT_EQ(menu, c.menu) << c.args;
+  }
 }
 
 TEST_F(CliTest, BadArgumentsAreUsageErrors) {

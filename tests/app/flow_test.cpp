@@ -11,7 +11,7 @@ class FlowAppTest : public BinaryTest {
     for (const auto& e : events) {
       const std::string name = e.value("event", "");
       if (name == "scene_loaded") out.push_back(name + ":" + e.value("scene", ""));
-      if (name == "level_start" || name == "level_built" || name == "level_failed") {
+      if (name == "level_start" || name == "level_built" || name == "level_failed" || name == "level_refused") {
         out.push_back(name + ":" + std::to_string(e.value("level", 0)));
       }
     }
@@ -27,9 +27,9 @@ TEST_F(FlowAppTest, TapOnPlayGoesFromTheLoadingScreenThroughTheMenuIntoTheStored
   const Case cases[] = {
       {"", {"scene_loaded:Boot", "scene_loaded:Main", "level_start:1", "scene_loaded:Game", "level_built:1"}},
       // The ladder is authored from the bottom up; its top level has no layout yet: the
-      // scene comes up and says so.
+      // menu refuses it and stays.
       {"--set-pref CurrentLevel=120 --set-pref UnlockLevel=120",
-       {"scene_loaded:Boot", "scene_loaded:Main", "level_start:120", "scene_loaded:Game", "level_failed:120"}},
+       {"scene_loaded:Boot", "scene_loaded:Main", "level_refused:120"}},
   };
   Write("in.txt", "# the menu is up a second after launch\nat 2.0 tap Canvas/MainPanel/PlayBtn\n");
   for (const Case& c : cases) {

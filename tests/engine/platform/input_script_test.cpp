@@ -170,6 +170,65 @@ TEST(InputScriptTest, PathsKeepNonAsciiText) {
   EXPECT_EQ(r.events[0].target, "Canvas/菜单/开始按钮");
 }
 
+// A message quotes the script's words; a word of raw bytes (a binary file, a pasted escape
+// sequence) must reach the log as text a terminal shows, and never as a wall of it.
+TEST(InputScriptTest, BadWordsAreQuotedEscapedAndShortened) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"at 1 down \x01\x02\x1b[31mRED\x00zz\n"s, "input script line 1: unknown key name '\\x01\\x02\\x1B[31mRED\\x00zz'"},
+      {"\x00\x00\x00"s, "input script line 1: expected 'at <seconds>' but found '\\x00\\x00\\x00'"},
+      {"at 1 down Key\x7f"s, "input script line 1: unknown key name 'Key\\x7F'"},
+      // Bytes that are not UTF-8 are escaped one by one; real UTF-8 stays readable.
+      {"at 1 down \xff\xc3("s, "input script line 1: unknown key name '\\xFF\\xC3('"},
+      {"at 1 down 开始"s, "input script line 1: unknown key name '开始'"},
+      {"at 1 down a\\b"s, "input script line 1: unknown key name 'a\\\\b'"},
+      {"at 1 down "s + std::string(500, 'Q'), ""},
+      {std::string(1000, '\0'), ""},
+      {"at 1 down D "s + std::string(45, '\x01'), ""},
+  };
+  for (const Case& c : cases) {
+    const InputScriptResult r = ParseInputScript(c.text);
+    ASSERT_FALSE(r.ok) << c.text;
+    if (*c.error) {
+      EXPECT_EQ(r.error, c.error);
+    }
+    EXPECT_EQ(r.error.rfind("input script line 1: ", 0), 0u) << r.error;
+    for (char ch : r.error) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << r.error;
+    // Forty characters of a word at most (an escape counts as one), then an ellipsis.
+    EXPECT_LT(r.error.size(), 260u) << r.error;
+  }
+  std::string fortyNuls;
+  for (int i = 0; i < 40; ++i) fortyNuls += "\\x00";
+  EXPECT_EQ(ParseInputScript("at 1 down "s + std::string(500, 'Q')).error,
+            "input script line 1: unknown key name '" + std::string(40, 'Q') + "…'");
+  EXPECT_EQ(ParseInputScript(std::string(1000, '\0')).error,
+            "input script line 1: expected 'at <seconds>' but found '" + fortyNuls + "…'");
+}
+
+TEST(InputScriptTest, EscapeForMessageCountsCharactersNotBytes) {
+  struct Case {
+    std::string text;
+    size_t max;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"", 40, ""},
+      {"plain", 5, "plain"},  // exactly the limit: nothing cut
+      {"plainer", 5, "plain…"},
+      {"开始按钮", 2, "开始…"},
+      {std::string("\0\0\0", 3), 2, "\\x00\\x00…"},
+      {"\xe2\x82", 40, "\\xE2\\x82"},          // a sequence cut short
+      {"\xed\xa0\x80", 40, "\\xED\\xA0\\x80"},  // a surrogate is not UTF-8
+      {"\xc0\xaf", 40, "\\xC0\\xAF"},          // nor an overlong form
+      {"\xf0\x9f\x8f\x8d", 40, "\xf0\x9f\x8f\x8d"},  // a four-byte character stays
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeForMessage(c.text, c.max), c.shown) << c.text;
+}
+
 class InputScriptFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -204,6 +263,28 @@ TEST_F(InputScriptFileTest, UnreadablePathsAreReportedByName) {
     const InputScriptResult r = LoadInputScript(path);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "input script: cannot read " + path);
+    EXPECT_TRUE(r.events.empty());
+  }
+}
+
+// A wrong path (a device, a huge log) must not be read for ever: past the limit the file is
+// refused by name before any of it is parsed; a script right at the limit still loads.
+TEST_F(InputScriptFileTest, FilesPastTheSizeLimitAreRefused) {
+  const std::string atLimit = dir_ + "/at-limit.txt";
+  const std::string overLimit = dir_ + "/over-limit.txt";
+  {
+    std::string text = "at 0 down D\n";
+    text.resize(kMaxInputScriptBytes, '\n');
+    std::ofstream(atLimit, std::ios::binary) << text;
+    std::ofstream(overLimit, std::ios::binary) << text << "\n";
+  }
+  const InputScriptResult ok = LoadInputScript(atLimit);
+  ASSERT_TRUE(ok.ok) << ok.error;
+  EXPECT_EQ(ok.events.size(), 1u);
+  for (const std::string& path : {overLimit, std::string("/dev/zero")}) {
+    const InputScriptResult r = LoadInputScript(path);
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_EQ(r.error, "input script: " + path + " is larger than 1048576 bytes, the most a script may hold");
     EXPECT_TRUE(r.events.empty());
   }
 }

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "audio_fixture.h"
 #include "engine/core/random.h"
@@ -228,6 +230,42 @@ TEST_F(EngineSoundTest, AMissingBikeIsLoggedOnlyWhileTheThrottleAdjustsTheEngine
     EXPECT_NEAR(engine->pitch(), 1.0f + 0.395f * 2.0f * kFrame, 1e-5f);
     GlobalValuesManager::isSpeedUp = false;
   }
+}
+
+// A level without a rider used to log the lookup failure on every frame of the boost:
+// thousands of lines. Each cause is logged once, again only after the bike was found.
+TEST_F(EngineSoundTest, AMissingBikeIsLoggedOncePerCauseNotEveryFrame) {
+  Boot();
+  LoadScene("Game");
+  manager->PlayEngineSound();
+  engine::ScopedLogCapture log;
+  GlobalValuesManager::isSpeedUp = true;
+  auto errors = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : log->Lines()) {
+      if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+    }
+    return out;
+  };
+  const std::string noRider = "Error in UpdateEngineSoundVolume: no object named \"BikeAndCharacter\"";
+  const std::string noBike = "Error in UpdateEngineSoundVolume: \"BikeAndCharacter\" has no child \"Bike\"";
+
+  Frames(120);
+  EXPECT_EQ(errors(), std::vector<std::string>{noRider});
+
+  engine::GameObject* broken = engine::GameObject::Create("BikeAndCharacter");
+  Frames(60);
+  EXPECT_EQ(errors(), (std::vector<std::string>{noRider, noBike})) << "a new cause is logged";
+
+  engine::DestroyImmediate(broken);
+  FakeBike* bike = SpawnBike(350000.0f);
+  Frames(60);
+  EXPECT_EQ(errors().size(), 2u) << "a found bike logs nothing";
+
+  engine::DestroyImmediate(&bike->gameObject().transform().parent()->gameObject());
+  Frames(60);
+  EXPECT_EQ(errors(), (std::vector<std::string>{noRider, noBike, noRider})) << "lost again after being found";
+  GlobalValuesManager::isSpeedUp = false;
 }
 
 TEST_F(EngineSoundTest, TheBikeOfTheNextLevelIsFoundAfresh) {

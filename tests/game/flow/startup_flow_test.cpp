@@ -8,6 +8,7 @@
 #include "engine/ui/ui_screen.h"
 #include "game/sdk/kx_game_analytics.h"
 #include "game/state/interim_menu.h"
+#include "game/state/level_notice.h"
 #include "game/state/load_panel.h"
 #include "game/state/main_root.h"
 
@@ -104,9 +105,9 @@ class InterimMenuTest : public StartupFlowTest {
 
 TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   GlobalValuesManager::coin = 1234;
-  GlobalValuesManager::currentLevel = 7;
+  GlobalValuesManager::currentLevel = 4;
   GlobalValuesManager::maxLevel = 120;
-  GlobalValuesManager::passLevel = 6;
+  GlobalValuesManager::passLevel = 3;
   GlobalValuesManager::isBattle = true;
   GlobalValuesManager::isGameOver = true;
   GlobalValuesManager::revivePoint = {3.0f, 4.0f, 0.0f};
@@ -114,7 +115,7 @@ TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   KxUtils::openAd = true;
   OpenMenu();
   EXPECT_EQ(menu->cointxt->text, "1234");
-  EXPECT_EQ(menu->levelTxt->text, "LEVEL 7");
+  EXPECT_EQ(menu->levelTxt->text, "LEVEL 4");
   GlobalValuesManager::coin = 4234;  // a reward lands while the menu is up
   Frames(1);
   EXPECT_EQ(menu->cointxt->text, "4234");
@@ -125,9 +126,64 @@ TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   EXPECT_FALSE(GlobalValuesManager::isGameOver);
   EXPECT_EQ(GlobalValuesManager::revivePoint, glm::vec3(0.0f));
   EXPECT_EQ(GlobalValuesManager::flips, 0);
-  EXPECT_EQ(GlobalValuesManager::currentLevel, 7);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), 7);
-  EXPECT_EQ(KxGameAnalytics::cur_level, 7) << "the start is reported with the level";
+  EXPECT_EQ(GlobalValuesManager::currentLevel, 4);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), 4);
+  EXPECT_EQ(KxGameAnalytics::cur_level, 4) << "the start is reported with the level";
+}
+
+// A saved level past the content (the player finished the last one there is) used to send
+// every Play into a blank sky. The menu says so instead, in the player's language, and
+// leaves the saved progress alone so a later version with that level starts right there.
+TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresNothing) {
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "Chinese");
+    TearDown();
+    SetUp();
+    engine::PlayerPrefs::SetInt("CurrentLevel", 6);
+    engine::PlayerPrefs::SetInt("UnlockLevel", 6);
+    const auto stored = engine::PlayerPrefs::Entries();
+    GlobalValuesManager::isEnglish = english;
+    GlobalValuesManager::currentLevel = 6;
+    GlobalValuesManager::maxLevel = 120;
+    GlobalValuesManager::passLevel = 5;
+    OpenMenu();
+    EXPECT_EQ(menu->levelTxt->text, "LEVEL 6");
+    GameObject* notice = GameObject::Find("Canvas/MainPanel/NoticeMsg", true);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->activeSelf());
+
+    TapPlay();
+    Frames(2);
+    EXPECT_EQ(ActiveScene(), "Main");
+    EXPECT_TRUE(notice->activeSelf());
+    const std::string text = english ? "Level 6 is coming soon!" : "第6关即将推出，敬请期待！";
+    EXPECT_EQ(notice->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text, text);
+    EXPECT_TRUE(log->Contains("InterimMainMenu: level 6 has no content yet, so it is not started"));
+    const auto after = engine::PlayerPrefs::Entries();
+    ASSERT_EQ(after.size(), stored.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].key, stored[i].key);
+      EXPECT_EQ(after[i].value, stored[i].value) << after[i].key;
+    }
+    // The toast goes; a second tap brings it back.
+    Frames(200);
+    EXPECT_FALSE(notice->activeSelf());
+    TapPlay();
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(ActiveScene(), "Main");
+  }
+}
+
+// The game came back from a level it could not build: the menu shows why as it opens.
+TEST_F(InterimMenuTest, ANoticeLeftByAnotherSceneIsShownWhenTheMenuOpens) {
+  GlobalValuesManager::isEnglish = true;
+  LevelNotice::LevelFailed(3);
+  OpenMenu();
+  GameObject* notice = GameObject::Find("Canvas/MainPanel/NoticeMsg");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text,
+            "Level 3 could not be loaded.");
+  EXPECT_FALSE(LevelNotice::HasPending()) << "shown once";
 }
 
 TEST_F(InterimMenuTest, AfterTheWholeLadderPlayDrawsAnotherLevel) {

@@ -1,6 +1,8 @@
 // The solo results: stars, coins, records, unlocks and the move on.
 #include "results_fixture.h"
 
+#include "game/state/level_notice.h"
+
 #include "engine/core/scene_manager.h"
 
 #include <fmt/format.h>
@@ -204,6 +206,35 @@ TEST_F(ResultsTest, NextWaitsForTheCameraToGiveTimeBackThenLoadsTheGame) {
   // The camera's four seconds of real time, then 0.8 s of game time.
   Seconds(4.5);
   EXPECT_EQ(ActiveSceneName(), "Game");
+}
+
+// Next on the results of the last level there is used to load the next one anyway: a
+// blank sky with no way out. The win is stored (the next level included, so a later version
+// that brings it starts there); Next goes to the menu at once, which says why.
+TEST_F(ResultsTest, NextPastTheLastLevelWithContentGoesToTheMenuKeepingTheStoredWin) {
+  rt->RegisterScene("Game", [](engine::Scene&) { engine::GameObject::Create("GameRoot"); });
+  rt->RegisterScene("Main", [](engine::Scene&) { engine::GameObject::Create("MainRoot"); });
+  SoloLevel(5);
+  GlobalValuesManager::isEnglish = true;
+  GlobalValuesManager::unlockLevel = 5;
+  GlobalValuesManager::passLevel = 4;
+  GlobalValuesManager::currentLevel = 5;
+  ShowResults(1.0f, 0);
+  EXPECT_EQ(StoredInt("StarLevel5"), 3);
+  EXPECT_EQ(StoredInt("CurrentLevel"), 6);
+  EXPECT_EQ(StoredInt("UnlockLevel"), 6);
+  Seconds(0.3);
+  const auto stored = engine::PlayerPrefs::Entries();
+  engine::ScopedLogCapture cap;
+  Tap(kResults + "/Card/NextBtn");
+  Frames(1);
+  EXPECT_EQ(ActiveSceneName(), "Main");
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(cap->Contains("FinishPanel: level 6 has no content yet, so it is not started"));
+  EXPECT_EQ(LevelNotice::TakePending(), "Level 6 is coming soon!");
+  const auto after = engine::PlayerPrefs::Entries();
+  ASSERT_EQ(after.size(), stored.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, stored[i].value) << after[i].key;
 }
 
 TEST_F(ResultsTest, HomeLoadsTheMenuAndClearsTheFlips) {

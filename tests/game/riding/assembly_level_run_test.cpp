@@ -75,15 +75,16 @@ TEST_F(AssemblyLevelRun, GoingOverBackwardsOntoTheHeadIsACrash) {
   EXPECT_TRUE(overAfter);
 }
 
-TEST_F(AssemblyLevelRun, ALevelWithoutATemplateIsRiddenOnTheTestLevel) {
+// It used to ride the test level 1 instead, with a warning: a script asking for level 57
+// then measured the wrong level. Now the run refuses to start.
+TEST_F(AssemblyLevelRun, ALevelWithoutATemplateIsAUsageErrorAndNothingIsRidden) {
   const GameRun run = RunGame("--level 57 --seconds 2");
-  ASSERT_EQ(run.exitCode, 0) << run.log;
-  EXPECT_NE(run.log.find("--level 57: the level has no template yet; riding the test level 1"), std::string::npos)
+  EXPECT_EQ(run.exitCode, 2) << run.log;
+  EXPECT_NE(run.log.find("rampline: --level 57: the game has no content for level 57 yet (levels with content: 1-5)"),
+            std::string::npos)
       << run.log;
-  const auto built = Events("level_built");
-  ASSERT_EQ(built.size(), 1u);
-  EXPECT_EQ(built[0]["level"], 1);
-  EXPECT_EQ(Events("rider_spawned").size(), 1u);
+  EXPECT_TRUE(Events("level_built").empty());
+  EXPECT_TRUE(Events("rider_spawned").empty());
 }
 
 }  // namespace

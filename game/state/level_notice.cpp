@@ -1,0 +1,63 @@
+#include "game/state/level_notice.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/trace.h"
+#include "game/state/global_values_manager.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+namespace {
+
+bool English() { return GlobalValuesManager::isEnglish; }
+
+}  // namespace
+
+std::string LevelNotice::NoLevelText(int level) {
+  return English() ? fmt::format("Level {} is coming soon!", level) : fmt::format("第{}关即将推出，敬请期待！", level);
+}
+
+std::string LevelNotice::NoTrackText(int track) {
+  return English() ? fmt::format("Race track {} is coming soon!", track)
+                   : fmt::format("赛道{}即将推出，敬请期待！", track);
+}
+
+std::string LevelNotice::LevelFailedText(int level) {
+  return English() ? fmt::format("Level {} could not be loaded.", level) : fmt::format("第{}关无法加载。", level);
+}
+
+std::string LevelNotice::TrackFailedText(int track) {
+  return English() ? fmt::format("Race track {} could not be loaded.", track) : fmt::format("赛道{}无法加载。", track);
+}
+
+void LevelNotice::NoLevel(int level, std::string_view who) {
+  engine::Log::Warningf("{}: level {} has no content yet, so it is not started", who, level);
+  engine::Trace::Event("level_refused", {{"level", level}});
+  pending_ = NoLevelText(level);
+}
+
+void LevelNotice::NoTrack(int track, std::string_view who) {
+  engine::Log::Warningf("{}: race track {} has no content yet, so it is not started", who, track);
+  engine::Trace::Event("track_refused", {{"track", track}});
+  pending_ = NoTrackText(track);
+}
+
+void LevelNotice::LevelFailed(int level) {
+  ++failedBuilds_;
+  engine::Log::Errorf("GameRoot: level {} could not be built; back to the menu", level);
+  pending_ = LevelFailedText(level);
+}
+
+void LevelNotice::TrackFailed(int track) {
+  ++failedBuilds_;
+  engine::Log::Errorf("GameRoot: race track {} could not be built; back to the menu", track);
+  pending_ = TrackFailedText(track);
+}
+
+std::string LevelNotice::TakePending() { return std::exchange(pending_, {}); }
+
+void LevelNotice::Reset() {
+  pending_.clear();
+  failedBuilds_ = 0;
+}
