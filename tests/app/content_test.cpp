@@ -133,7 +133,9 @@ TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgr
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Story(), (std::vector<std::string>{"scene_loaded:Boot", "scene_loaded:Main", "level_refused:6",
                                                "menu_notice"}));
-  EXPECT_EQ(Events("menu_notice")[0]["text"], "第6关即将推出，敬请期待！");
+  const auto notices = Events("menu_notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["text"], "第6关即将推出，敬请期待！");
   const auto prefs = PrintedPrefs(run.output);
   EXPECT_EQ(prefs.at("CurrentLevel"), "6");
   EXPECT_EQ(prefs.at("UnlockLevel"), "6");

@@ -154,7 +154,7 @@ TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresN
 
     TapPlay();
     Frames(2);
-    EXPECT_EQ(ActiveScene(), "Main");
+    ASSERT_EQ(ActiveScene(), "Main");  // the notice belongs to the menu: gone with it otherwise
     EXPECT_TRUE(notice->activeSelf());
     const std::string text = english ? "Level 6 is coming soon!" : "第6关即将推出，敬请期待！";
     EXPECT_EQ(notice->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text, text);
