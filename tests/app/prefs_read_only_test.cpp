@@ -14,6 +14,12 @@ namespace fs = std::filesystem;
 
 class ReadOnlySaveRun : public BinaryTest {
  protected:
+  // A user without root's powers could not clear a read-only folder otherwise.
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir / "saves", fs::perms::owner_all, fs::perm_options::add, ec);
+    BinaryTest::TearDown();
+  }
   // The game run by a player whom file permissions bind. Tests run as root here, and root
   // writes through any permission bits, so the child gives up root for "nobody" before it
   // starts the game; other users are bound by the bits already.
@@ -47,8 +53,8 @@ TEST_F(ReadOnlySaveRun, ShowsTheSavedProgressAndNeverClaimsToHaveSavedIt) {
             0);
   // A read-only copy on a read-only folder, as from a backup or a read-only disk.
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(saves, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   const std::string bytes = Read(file);
 
   const RunResult run = RunAsPlayer("--headless --seconds 1 --print-prefs --prefs " + file + " --log " +

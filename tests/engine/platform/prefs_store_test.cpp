@@ -509,11 +509,14 @@ TEST_P(PrefsStoreReadOnlyTest, ShowsTheProgressKeepsChangesInMemoryAndLeavesTheF
     ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
     if (c.log == ReadOnlyFile::Log::CommitsWithoutIndex) fs::remove(path_ + "-shm");
   }
-  fs::permissions(path_, c.fileWritable ? fs::perms::all : fs::perms::owner_read | fs::perms::group_read |
-                                                               fs::perms::others_read);
-  fs::permissions(dir_, c.folderWritable ? fs::perms::all
-                                         : fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                               fs::perms::others_read | fs::perms::others_exec);
+  // The log and its index go read-only with the file, as in a read-only copy: a player who
+  // owns them (tests run by a plain user) could otherwise update the index in place.
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& entry : fs::directory_iterator(dir_)) fs::permissions(entry.path(), readOnly);
+  if (c.fileWritable) fs::permissions(path_, fs::perms::all);
+  const auto enterOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir_, c.folderWritable ? fs::perms::all : enterOnly);
   const auto before = Snapshot(dir_);
 
   AsPlayer([&] {

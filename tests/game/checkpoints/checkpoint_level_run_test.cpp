@@ -52,7 +52,9 @@ TEST_F(CheckpointLevelRun, ARevivedBikeStartsFromRestInsteadOfShootingOff) {
     SCOPED_TRACE("at " + std::to_string(t) + " s");
     // Dropped from the spawn height onto the ground, nothing more; then standing still.
     EXPECT_LT(speed, 7.0);
-    if (t > revivedAt + 1.0) EXPECT_LT(speed, 0.5);
+    if (t > revivedAt + 1.0) {
+      EXPECT_LT(speed, 0.5);
+    }
     EXPECT_NEAR(ride["x"].get<double>(), putX, 1.0) << "the bike stays at the checkpoint";
   }
   EXPECT_GT(deadSpeed, 15.0) << "the crash must leave the bike fast for this to show anything";
