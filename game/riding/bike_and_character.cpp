@@ -162,7 +162,12 @@ void BikeAndCharacter::ConnectCharacterToBike(::Bike* bike, ::Character* charact
   }
   glm::vec3 point = revivePoint;
   if (!isEnemy && GlobalValuesManager::revivePoint != glm::vec3(0.0f)) point = GlobalValuesManager::revivePoint;
-  if (bike) bike->transform().SetLocalPosition(point);
+  if (bike) {
+    bike->transform().SetLocalPosition(point);
+    // Every put-back is a jump to the checkpoint: whatever speed the riderless bike had
+    // where it lay belongs there, not here. Stopped first, so the rider takes its rest too.
+    bike->ComeToRest();
+  }
 
   character->ConnectToBike(Bike.Get());
   if (bike) bike->StopAllInput();
