@@ -142,8 +142,8 @@ bool BuildFile(const std::string& path, std::string_view input, bool& raw) {
   return ours;
 }
 
-// The rows of a file of ours as the store's rules take them: a row whose type and stored
-// value do not agree is passed over, the first row of a key wins.
+// The rows of a file of ours as the store's rules take them: a row whose key is not text,
+// or whose type and stored value do not agree, is passed over; the first row of a key wins.
 Prefs Expected(const std::string& path) {
   Prefs out;
   sqlite3* db = nullptr;
@@ -151,6 +151,7 @@ Prefs Expected(const std::string& path) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
     while (sqlite3_step(stmt) == SQLITE_ROW) {
+      if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;  // only text keys are preferences
       const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
       std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
