@@ -24,11 +24,23 @@ namespace fuzz {
   std::abort();
 }
 
+/// RAMPLINE_FUZZ_LOG=1: the game's log on stderr, and each target's verdict on its input.
+inline bool Verbose() {
+  static const bool verbose = [] {
+    const char* keep = std::getenv("RAMPLINE_FUZZ_LOG");
+    return keep && std::string_view(keep) == "1";
+  }();
+  return verbose;
+}
+
 /// The game prints every refused file; millions of those lines would only slow the run.
-/// RAMPLINE_FUZZ_LOG=1 keeps them, for reading a reproducer.
 inline void QuietLogs() {
-  const char* keep = std::getenv("RAMPLINE_FUZZ_LOG");
-  if (!keep || std::string_view(keep) != "1") engine::Log::SetStderrEnabled(false);
+  if (!Verbose()) engine::Log::SetStderrEnabled(false);
+}
+
+/// What the target made of its input, for reading a reproducer.
+inline void Note(const std::string& verdict) {
+  if (Verbose()) std::fprintf(stderr, "fuzz: %s\n", verdict.c_str());
 }
 
 /// Input bytes as text, shortened for messages.
@@ -40,6 +52,16 @@ inline std::string Shown(std::string_view text) {
   }
   if (text.size() > 300) out += "...";
   return out;
+}
+
+/// True when `message` is one printable line: no line break and no control character,
+/// whatever the file quoted into it.
+inline bool OneLine(std::string_view message) {
+  for (char c : message) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
 }
 
 /// How deeply objects and lists nest in `j` (a number or string is 0), without recursing.

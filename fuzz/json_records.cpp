@@ -113,9 +113,11 @@ void CheckFloatRecord(const FloatField<T> (&fields)[N], const char* path, std::s
   std::string error;
   const std::shared_ptr<T> got = read(path, text, error);
   const std::string shown = fuzz::Shown(text);
+  fuzz::Note(got ? std::string(path) + ": accepted" : "refused: " + error);
   FUZZ_CHECK((got != nullptr) == accept, std::string(path) + (accept ? " refused: " + error : " accepted") + "\n" + shown);
   if (!got) {
     FUZZ_CHECK(error.rfind(std::string(path) + ": ", 0) == 0, "an error without its file: " + error);
+    FUZZ_CHECK(fuzz::OneLine(error), fuzz::Shown(error));
     return;
   }
   for (const auto& f : fields) {
@@ -162,9 +164,11 @@ void CheckCatalogue(std::string_view text, const json& doc) {
   std::string error;
   const auto got = LevelConfig::FromJson("Configs/LevelConfig", text, error);
   const std::string shown = fuzz::Shown(text);
+  fuzz::Note(got ? "Configs/LevelConfig: accepted" : "refused: " + error);
   FUZZ_CHECK((got != nullptr) == accept, (accept ? "catalogue refused: " + error : "catalogue accepted") + "\n" + shown);
   if (!got) {
     FUZZ_CHECK(error.rfind("Configs/LevelConfig: ", 0) == 0, "an error without its file: " + error);
+    FUZZ_CHECK(fuzz::OneLine(error), fuzz::Shown(error));
     return;
   }
   auto intOf = [&](const char* key, int fallback) {

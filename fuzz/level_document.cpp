@@ -93,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto templ = engine::ParseTemplateDocument(kPath, text, engine::ComponentRegistry::Global(), error);
   const json alone = fuzz::ParseAlone(text, /*comments=*/true);
   if (!templ) {
+    fuzz::Note("refused: " + error);
     FUZZ_CHECK(error.rfind(std::string(kPath) + ": ", 0) == 0, "refused without naming the file: " + error);
-    // Every error is one readable line, however large or deep the input.
-    FUZZ_CHECK(error.find('\n') == std::string::npos || error.find("parse error") != std::string::npos, error);
+    // Every error is one readable line, whatever the input quoted into it.
+    FUZZ_CHECK(fuzz::OneLine(error), error);
     return 0;
   }
   const std::string shown = fuzz::Shown(text);
@@ -111,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(root, "a parsed document built nothing\n" + shown);
     FUZZ_CHECK(root->name == "Level_900(Clone)", root->name);
     CheckObject(alone, *root, true, shown);
+    fuzz::Note("built " + root->name);
   }
   // A few frames of the game: Awake, Start, physics steps and updates with these values.
   for (int i = 0; i < 3; ++i) rt.Tick(1.0 / 60.0);

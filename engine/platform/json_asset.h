@@ -29,13 +29,13 @@ std::shared_ptr<T> ReadJsonAsset(const FieldList<T>& fields, std::string_view re
     // A syntax error carries its line and column; the others say which field they are in.
     const std::string place = problem.kind == JsonTextError::Kind::Syntax ? "" : DescribeJsonPlace(problem);
     if (!place.empty()) error += "field " + place + ": ";
-    error += problem.message;
+    error = PrintableText(error + problem.message);
     return nullptr;
   }
   auto asset = std::make_shared<T>();
   std::string why;
   if (!ReadFields(fields, doc, *asset, why)) {
-    error = std::string(resourcePath) + ": " + why;
+    error = PrintableText(std::string(resourcePath) + ": " + why);
     return nullptr;
   }
   return asset;

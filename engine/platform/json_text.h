@@ -54,6 +54,10 @@ std::string DescribeJsonPlace(const JsonTextError& error);
 /// The JSON library's message without its "[json.exception.parse_error.101] " tag.
 std::string CleanJsonMessage(const std::string& what);
 
+/// `text` with control characters written as \n, \r, \t or \xNN: messages quote keys and
+/// values of the file, and a quoted line break or terminal escape must not leave the line.
+std::string PrintableText(std::string_view text);
+
 namespace json_text_detail {
 
 /// Thrown from the parser's callback to stop at once; caught in ParseJsonText.

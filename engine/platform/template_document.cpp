@@ -389,7 +389,7 @@ std::shared_ptr<Template> ParseTemplateDocument(std::string_view resourcePath, s
       const std::string place = DocumentPlace(LastElement(resourcePath), problem);
       if (!place.empty()) error += place + ": ";
     }
-    error += problem.message;
+    error = PrintableText(error + problem.message);
     return nullptr;
   }
   std::shared_ptr<const DocNode> root;
@@ -397,11 +397,11 @@ std::shared_ptr<Template> ParseTemplateDocument(std::string_view resourcePath, s
     Reader reader(resourcePath, registry);
     root = reader.Read(doc);
   } catch (const DocumentError& e) {
-    error = e.message;
+    error = PrintableText(e.message);
     return nullptr;
   } catch (const json::exception& e) {
     // The reader checks every value's type before taking it; this is the last line of defence.
-    error = std::string(resourcePath) + ": " + CleanJsonMessage(e.what());
+    error = PrintableText(std::string(resourcePath) + ": " + CleanJsonMessage(e.what()));
     return nullptr;
   }
   return std::make_shared<Template>(LastElement(resourcePath), [root](GameObject& go) { Build(*root, go); });

@@ -311,6 +311,35 @@ TEST_F(TemplateDocumentTest, DocumentsNestedUpToTheLimitBuild) {
   EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
 }
 
+// Messages quote the file's own keys, names and values; a quoted line break or terminal
+// escape must not split the log line or reach the terminal.
+TEST_F(TemplateDocumentTest, ControlCharactersQuotedFromTheFileStayOnOneLine) {
+  const std::string file = "Prefabs/Level/LevelObj/Level_001: ";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {R"("\ntq")", file + "expected an object at the top of the document, got \"\\ntq\""},
+      {R"({"children": [{"name": "Ramp", "po\tsition": [0, 0]}]})", file + "object \"Level_001/Ramp\": unknown key \"po\\tsition\""},
+      {R"({"children": [{"name": "A\r\nB/C"}]})", file + "object \"Level_001/#0\": key \"name\": \"A\\r\\nB/C\" holds a '/'"},
+      {R"({"children": [{"name": "Ramp", "components": [{"type": "Spring", "forceMagnitude": "\u001b[2J"}]}]})",
+       file + "object \"Level_001/Ramp\": field \"forceMagnitude\": expected a number, got \"\\x1b[2J\""},
+      {R"({"children": [{"name": "R\u007f", "layer": 1e400}]})",
+       file + "object \"Level_001/R\\x7f\": key \"layer\": number overflow parsing '1e400'"},
+  };
+  for (const auto& [doc, message] : table) {
+    std::string error;
+    EXPECT_EQ(Parse(doc, error), nullptr) << doc;
+    EXPECT_EQ(error, message) << doc;
+  }
+}
+
+// A long value is cut for the message at a character boundary, so the line stays UTF-8.
+TEST_F(TemplateDocumentTest, LongValuesAreCutBetweenCharacters) {
+  // 36 ASCII letters, then two-byte letters: byte 37 falls inside one.
+  const std::string value = std::string(36, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9";
+  std::string error;
+  EXPECT_EQ(Parse(R"({"children": [{"name": "Ramp", "active": ")" + value + R"("}]})", error), nullptr);
+  EXPECT_NE(error.find("got \"" + std::string(36, 'a') + "...\""), std::string::npos) << error;
+}
+
 TEST_F(TemplateDocumentTest, ResourcesLoadDocumentsAndCodeBuiltTemplatesWin) {
   RegisterTemplateDocumentLoader(reg);
   Write("Prefabs/Level/LevelObj/Level_001", kLevel);

@@ -75,6 +75,8 @@ TEST_F(BikeConfigTest, BadDocumentsAreRefusedWithTheFieldNamed) {
       {R"({"BrakeForce": 1e400})", "Configs/Bad: field \"BrakeForce\": number overflow parsing '1e400'"},
       {R"({"BrakeForce": -1e400, "BikeBodyMass": 1})", "Configs/Bad: field \"BrakeForce\": number overflow"},
       {R"({"BrakeForce": 1e39})", "Configs/Bad: field \"BrakeForce\": number 1e+39 is too large"},
+      {R"({"Brake\nForce": 1})", "Configs/Bad: field \"Brake\\nForce\": no such field"},
+      {R"({"BrakeForce": "\u001b[31m"})", "Configs/Bad: field \"BrakeForce\": expected a number, got \"\\x1b[31m\""},
       {R"({"BrakeForce": 99999999999999999999999999999999999999999})",
        "Configs/Bad: field \"BrakeForce\": number 1e+41 is too large"},
   };
