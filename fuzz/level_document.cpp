@@ -64,7 +64,8 @@ void CheckObject(const json& j, engine::GameObject& go, bool isRoot, const std::
       const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(c["type"].get<std::string>());
       FUZZ_CHECK(type, at + ": a component type the reader accepted is not registered\n" + text);
       size_t k = from;
-      while (k < seen.size() && std::type_index(typeid(*seen[k])) != type->type()) ++k;
+      auto typeOf = [](const engine::Component* component) { return std::type_index(typeid(*component)); };
+      while (k < seen.size() && typeOf(seen[k]) != type->type()) ++k;
       FUZZ_CHECK(k < seen.size(), at + ": component " + type->name() + " is missing\n" + text);
       const bool enabled = !c.contains("enabled") || c["enabled"].get<bool>();
       FUZZ_CHECK(seen[k]->enabled() == enabled, at + ": component " + type->name() + " enabled flag\n" + text);
