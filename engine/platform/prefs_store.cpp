@@ -400,6 +400,12 @@ int PrefsStore::LoadAll(std::string& problem) {
   int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     rc = SQLITE_OK;
+    // Writes and deletes go by text key; a number, blob or null key another tool wrote
+    // would shadow the game's own row and come back after every delete.
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+      Log::Warningf("prefs: ignoring a row of {}: its key is not text", sqlite3_db_filename(db_, "main"));
+      continue;
+    }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
     const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));

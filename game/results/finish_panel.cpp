@@ -206,17 +206,17 @@ engine::Routine FinishPanel::CallReward() {
   // The first star lands a little later on its own; with more, the first comes sooner and
   // the rest follow in a quick run.
   if (starSum <= 1) {
-    engine::WaitForSeconds first(1.2f);
+    engine::WaitForSeconds first{1.2f};
     co_await first;
     PopStar(0);
     co_return;
   }
-  engine::WaitForSeconds first(1.0f);
+  engine::WaitForSeconds first{1.0f};
   co_await first;
   PopStar(0);
   const float gap = starSum == 2 ? 0.4f : 0.3f;
   for (int i = 1; i < starSum; ++i) {
-    engine::WaitForSeconds next(gap);
+    engine::WaitForSeconds next{gap};
     co_await next;
     PopStar(i);
   }
