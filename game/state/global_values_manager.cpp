@@ -14,6 +14,7 @@
 #include "game/state/device_vibrator.h"
 #include "game/state/level_config.h"
 #include "game/state/local_date_time.h"
+#include "game/texts/language_setting.h"
 
 using engine::PlayerPrefs;
 
@@ -74,6 +75,8 @@ void GlobalValuesManager::Awake() {
   }
   instance = this;
   isTest = IsTest;
+  // The player's choice from the settings, or at the first launch the system's locale.
+  IsEnglish = LoadLanguageSetting(SystemLocale()) == Language::English;
   isEnglish = IsEnglish;
 
   shinTrialOpenChance = KxUtils::getConfigIntValue("shinTrialOpenChance", 1) + 1;
