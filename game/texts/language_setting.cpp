@@ -1,10 +1,10 @@
 #include "game/texts/language_setting.h"
 
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
 #include "game/state/global_values_manager.h"
+
+#include <string>
 
 using engine::PlayerPrefs;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "game/texts/language.h"
+
+#include <string_view>
 
 // The player's language, kept in the preference store as "en" or "zh". A first launch
 // (nothing stored, or a value the game does not know) follows the system locale and

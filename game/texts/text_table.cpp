@@ -1,10 +1,9 @@
 #include "game/texts/text_table.h"
 
-#include <fmt/args.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {
@@ -135,30 +134,40 @@ const std::string* TextTable::Find(std::string_view key) const {
 }
 
 int PlaceholderCount(std::string_view text) {
-  // Ten values are more than any text uses; a placeholder beyond them is a typo.
-  constexpr int kMost = 10;
-  fmt::dynamic_format_arg_store<fmt::format_context> args;
-  for (int i = 0; i < kMost; ++i) args.push_back("");
-  try {
-    (void)fmt::vformat(fmt::string_view(text.data(), text.size()), args);
-  } catch (const fmt::format_error&) {
-    return -1;
-  }
-  // Which values it used: format again with each value marked.
-  int count = 0;
-  for (int i = kMost; i > 0; --i) {
-    fmt::dynamic_format_arg_store<fmt::format_context> marked;
-    for (int k = 0; k < kMost; ++k) marked.push_back(k == i - 1 ? std::string("\x1F") : std::string());
-    try {
-      if (fmt::vformat(fmt::string_view(text.data(), text.size()), marked).find('\x1F') != std::string::npos) {
-        count = i;
-        break;
+  // Read by hand rather than by formatting: a placeholder is {} or {n} and nothing else, so
+  // a table can neither ask for a format the values do not have nor pad a text to any size.
+  int automatic = 0, highest = -1;
+  bool numbered = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '}') {
+      if (i + 1 < text.size() && text[i + 1] == '}') {
+        ++i;
+        continue;
       }
-    } catch (const fmt::format_error&) {
       return -1;
     }
+    if (c != '{') continue;
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    const std::size_t close = text.find('}', i + 1);
+    if (close == std::string_view::npos) return -1;
+    const std::string_view inside = text.substr(i + 1, close - i - 1);
+    if (inside.empty()) {
+      ++automatic;
+    } else if (inside.size() == 1 && inside[0] >= '0' && inside[0] <= '9') {
+      numbered = true;
+      highest = std::max(highest, inside[0] - '0');
+    } else {
+      return -1;
+    }
+    i = close;
   }
-  return count;
+  // The two ways of numbering do not mix.
+  if (numbered && automatic > 0) return -1;
+  return numbered ? highest + 1 : automatic;
 }
 
 std::shared_ptr<TextTable> ReadTextTable(std::string_view path, std::string_view text, std::string& error) {

@@ -16,8 +16,8 @@ class TextTable {
 };
 
 // Reads a table from the text of its file: one JSON object of key → text (comments
-// allowed). Texts may hold {} placeholders (or {0}, {1} to reorder them) for numbers the
-// game fills in; a literal brace is written {{ or }}.
+// allowed). Texts may hold {} placeholders (or {0} to {9} to reorder them, not both in one
+// text) for the numbers the game fills in; a literal brace is written {{ or }}.
 //
 // A file that is not such an object (broken JSON, a number too large to read, an array)
 // gives null and `error` "<path>: line L, column C: <what is wrong>". Entries that cannot
@@ -27,5 +27,5 @@ class TextTable {
 std::shared_ptr<TextTable> ReadTextTable(std::string_view path, std::string_view text, std::string& error);
 
 // How many values a text's placeholders take (the highest {n} + 1, or the number of {}),
-// or -1 when they are malformed.
+// or -1 when they are malformed (a lone brace, anything but a digit inside, both kinds).
 int PlaceholderCount(std::string_view text);

@@ -1,15 +1,15 @@
 #include "game/texts/texts.h"
 
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+#include "engine/platform/resources.h"
+#include "game/state/global_values_manager.h"
+
 #include <fmt/args.h>
 
 #include <set>
 #include <sstream>
 #include <utility>
-
-#include "engine/core/asset.h"
-#include "engine/core/log.h"
-#include "engine/platform/resources.h"
-#include "game/state/global_values_manager.h"
 
 namespace {
 

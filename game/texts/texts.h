@@ -1,14 +1,14 @@
 #pragma once
 
+#include "game/texts/language.h"
+#include "game/texts/text_table.h"
+
 #include <fmt/format.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "game/texts/language.h"
-#include "game/texts/text_table.h"
 
 // Every text a player sees, by key, in the player's language: Texts::Get("results.title"),
 // Texts::Format("common.level", 7). The tables are resources/Texts/en.json and zh.json,

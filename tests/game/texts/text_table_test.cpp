@@ -105,7 +105,8 @@ TEST(PlaceholderCount, CountsTheValuesATextTakes) {
   const Case cases[] = {
       {"no values", 0}, {"+{}", 1},          {"{} of {}", 2},  {"{1} before {0}", 2}, {"{2}", 3},
       {"{{}}", 0},      {"{", -1},           {"}", -1},        {"{:d}", -1},          {"{} {0}", -1},
-      {"{10}", -1},     {"{:>8}", 1},        {"", 0},
+      {"{10}", -1},     {"{:>99999999}", -1}, {"", 0},         {"a}}b{{c", 0},        {"{x}", -1},
+      {"{0}{0}", 1},    {"}{", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(PlaceholderCount(c.text), c.count) << c.text;
 }
