@@ -12,6 +12,8 @@
 #include "game/sdk/kx_types.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/localized_text.h"
+#include "game/texts/text_keys.h"
 
 #include <fmt/format.h>
 
@@ -62,7 +64,7 @@ void InputPanel::Start() {
 
 void InputPanel::OnEnable() {
   Invoke("OpenPanel", kOpenDelay);
-  if (engine::Text* t = levelTxt.Get()) t->text = "LEVEL " + std::to_string(GlobalValuesManager::currentLevel);
+  if (engine::Text* t = levelTxt.Get()) Localize(*t, std::string(text_keys::kLevel), {std::to_string(GlobalValuesManager::currentLevel)});
   if (KxUtils::openAd) {
     KxUtils::adManager->showBannerAd(KxAdLocation::Game);
     KxUtils::adManager->showBannerAd(KxAdLocation::Game);

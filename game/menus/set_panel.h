@@ -8,19 +8,27 @@ class GameObject;
 }
 
 // The main menu's settings: sound and vibration, each an on and an off icon of which one
-// shows. Each icon is the button that flips its own switch.
+// shows, and the language. Each icon is the button that flips its own switch; the two
+// language buttons each mark themselves while theirs is the game's language.
 class SetPanel : public PanelUILayer {
  public:
   engine::Ref<engine::GameObject> soundOff;
   engine::Ref<engine::GameObject> soundOn;
   engine::Ref<engine::GameObject> vibrationOn;
   engine::Ref<engine::GameObject> vibrationOff;
+  // The marks of the chosen language, on its button.
+  engine::Ref<engine::GameObject> languageEnglish;
+  engine::Ref<engine::GameObject> languageChinese;
 
   void Close();
   void VolumeOffBtnClick();
   void VolumeOnBtnClick();
   void VibrationOffBtnClick();
   void VibrationOnBtnClick();
+  // Switch the game's language at once (every shown text follows in the next frame) and
+  // store it.
+  void EnglishBtnClick();
+  void ChineseBtnClick();
 
  protected:
   void OnEnable() override;

@@ -22,6 +22,8 @@
 #include "game/state/level_config.h"
 #include "game/state/level_notice.h"
 #include "game/state/tarn_tools.h"
+#include "game/texts/text_keys.h"
+#include "game/texts/texts.h"
 
 #include <fmt/format.h>
 
@@ -236,9 +238,7 @@ void FinishPanel::WatchVideoToGetDouble() {
         if (engine::Button* b = p->doubleBtn.Get()) b->interactable = false;
         if (engine::GameObject* msg = p->videoSuccessMsg.Get()) {
           if (VideoMsg* m = msg->GetComponent<VideoMsg>()) {
-            m->ShowMsg(GVM::isEnglish ? fmt::format("+{} COINS!", p->totalCoin)
-                                      : fmt::format("金币 +{}", p->totalCoin),
-                       GVM::isEnglish);
+            m->ShowMsg(Texts::Format(text_keys::kCoinsDoubled, p->totalCoin), GVM::isEnglish);
           }
           msg->SetActive(true);
         }

@@ -5,6 +5,7 @@
 #include "game/audio/music_manager.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/texts.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ void CreateOnce(const char* name) {
 }  // namespace
 
 void BuildStartupObjects() {
+  // Problems with the text tables are logged at start-up rather than at the first text.
+  Texts::EnsureLoaded();
   CreateOnce<KxUtils>("KxUtils");
   CreateOnce<GlobalValuesManager>("GlobalValuesManager");
   // The sound manager reads the sound switch the game state loads, so it comes last.

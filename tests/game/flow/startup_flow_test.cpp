@@ -115,6 +115,9 @@ TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   KxUtils::openAd = true;
   OpenMenu();
   EXPECT_EQ(menu->cointxt->text, "1234");
+  EXPECT_EQ(menu->levelTxt->text, "第4关");
+  GlobalValuesManager::isEnglish = true;  // the language switched while the menu is up
+  Frames(1);
   EXPECT_EQ(menu->levelTxt->text, "LEVEL 4");
   GlobalValuesManager::coin = 4234;  // a reward lands while the menu is up
   Frames(1);
