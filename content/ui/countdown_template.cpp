@@ -76,6 +76,7 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
                                       if (BattleJumpPanel* q = p.Get()) q->StartGame();
                                     });
   BilingualLabel(play->gameObject(), *lang, "Caption", "PLAY LEVEL", "继续闯关", 50, palette::kWhite, true);
+  play->navigation.focusPriority = 1;
   go.SetActive(false);
   return &go;
 }

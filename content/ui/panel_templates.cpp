@@ -90,6 +90,7 @@ StopPanel* BuildStopPanel(GameObject& canvas) {
                                       IconStyle(palette::kGreen, art::PlayIcon(), 84.0f), [p] {
                                         if (StopPanel* q = p.Get()) q->Close();
                                       });
+  resume->navigation.focusPriority = 1;  // keys and pads land on resume
   // The play icon makes room for the caption, in the player's language.
   engine::RectTransform* caption = CaptionBesideIcon(*resume, -112.0f, 44.0f, 100.0f);
   BilingualLabel(caption->gameObject(), *lang, "Text", "RESUME", "继续", 50, palette::kWhite);
@@ -154,6 +155,7 @@ RevivePanel* BuildRevivePanel(GameObject& canvas, engine::GameObject* hud) {
                                       IconStyle(palette::kGreen, art::VideoIcon(), 84.0f), [p] {
                                         if (RevivePanel* q = p.Get()) q->ReviveBtn();
                                       });
+  revive->navigation.focusPriority = 1;
   engine::RectTransform* caption = CaptionBesideIcon(*revive, -112.0f, 44.0f, 100.0f);
   BilingualLabel(caption->gameObject(), *lang, "Text", "REVIVE", "复活", 50, palette::kWhite);
   MakeButton(card, "ReplayBtn", kCentre, {330.0f, -250.0f}, {220.0f, 150.0f},
