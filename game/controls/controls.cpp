@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_navigation.h"
@@ -13,6 +14,8 @@ struct State {
   ControlBindings bindings = ControlBindings::Defaults();
   BindingCapture capture;
   std::int64_t caughtFrame = -1;
+  std::int64_t polledFrame = -1;
+  // Caught and not yet taken by the page.
   std::optional<Binding> caught;
 };
 
@@ -77,28 +80,40 @@ void Controls::BeginCapture(Action action, BindingCapture::Devices devices) {
   S().capture.Begin(action, devices, Frame());
   S().caught.reset();
   S().caughtFrame = -1;
+  S().polledFrame = -1;
 }
 
-void Controls::CancelCapture() { S().capture.Cancel(); }
+void Controls::CancelCapture() {
+  S().capture.Cancel();
+  S().caught.reset();
+}
 
-std::optional<Binding> Controls::PollCapture() {
+namespace {
+
+// Listens once per frame, whoever asks first: the menus asking whether to stand aside and
+// the page asking what was caught see the same frame.
+void SettleCapture() {
   State& s = S();
   const std::int64_t frame = Frame();
-  if (s.caughtFrame == frame) return s.caught;
+  if (s.polledFrame == frame) return;
+  s.polledFrame = frame;
   const engine::InputState* in = CurrentInput();
-  if (!in || !s.capture.listening()) return std::nullopt;
-  std::optional<Binding> got = s.capture.Poll(*in, frame);
-  if (got) {
+  if (!in || !s.capture.listening()) return;
+  if (std::optional<Binding> got = s.capture.Poll(*in, frame)) {
     s.caught = got;
     s.caughtFrame = frame;
   }
-  return got;
+}
+
+}  // namespace
+
+std::optional<Binding> Controls::PollCapture() {
+  SettleCapture();
+  return std::exchange(S().caught, std::nullopt);
 }
 
 bool Controls::capturing() {
-  // Asking settles this frame's answer, so a menu that looks before the page does still
-  // stands aside on the frame of the catch.
-  PollCapture();
+  SettleCapture();
   return S().capture.listening() || S().caughtFrame == Frame();
 }
 

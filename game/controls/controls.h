@@ -42,8 +42,8 @@ class Controls {
   static void BeginCapture(Action action, BindingCapture::Devices devices = BindingCapture::Devices::Any);
   static void CancelCapture();
   static bool capturing();
-  // What the capture caught this frame (the same answer however often it is asked in the
-  // frame); nullopt while it listens on or when none runs. Binding it is the page's call.
+  // What the capture caught, handed over once: nullopt while it listens on, when none
+  // runs, and after the catch has been taken. Binding it is the page's call.
   static std::optional<Binding> PollCapture();
 
   // A menu or panel on screen has the focus: the riding actions stand down.

@@ -199,8 +199,10 @@ TEST_F(ControlsInLevelTest, ACaptureTakesTheNextPressAndTheMenusLeaveItAlone) {
 
   Key(KeyCode::Escape, true);
   Frames(1);
+  EXPECT_TRUE(Controls::capturing()) << "asking does not take the catch";
   const std::optional<Binding> caught = Controls::PollCapture();
   EXPECT_EQ(caught, Binding::Key(KeyCode::Escape));
+  EXPECT_EQ(Controls::PollCapture(), std::nullopt) << "handed over once";
   EXPECT_TRUE(Controls::capturing()) << "on the frame of the catch the menus still stand aside";
   EXPECT_FALSE(pause->gameObject().activeSelf()) << "the captured Escape did not also pause";
   // The page's call: Escape is pause's, live while riding too.
@@ -219,8 +221,8 @@ TEST_F(ControlsInLevelTest, ACaptureTakesTheNextPressAndTheMenusLeaveItAlone) {
   Frames(1);
   EXPECT_EQ(Controls::PollCapture(), std::nullopt);
   rt->input().QueuePadAxis(GamepadAxis::RightY, -0.9f);
-  Frames(1);
-  EXPECT_EQ(Controls::PollCapture(), Binding::Axis(GamepadAxis::RightY, -1));
+  Frames(2);
+  EXPECT_EQ(Controls::PollCapture(), Binding::Axis(GamepadAxis::RightY, -1)) << "kept for a page that asks late";
   EXPECT_TRUE(Controls::Bind(Action::Boost, Binding::Axis(GamepadAxis::RightY, -1)).ok());
 
   Controls::BeginCapture(Action::Boost);
