@@ -81,6 +81,7 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
                                       if (BattleJumpPanel* q = p.Get()) q->StartGame();
                                     });
   Caption(Fill("Caption", play->gameObject(), 20.0f)->gameObject(), "Text", "invitation.play", 50, palette::kWhite, true);
+  play->navigation.focusPriority = 1;
   go.SetActive(false);
   return &go;
 }

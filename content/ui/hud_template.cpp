@@ -149,10 +149,13 @@ InputPanel* BuildHud(GameObject& canvas) {
   const engine::Ref<InputPanel> panelRef(panel);
 
   // --- Top: pause, level, timer ---------------------------------------------------------
-  MakeButton(hud, "StopBtn", kTopLeft, {100.0f, -100.0f}, {136.0f, 136.0f},
-             IconStyle(palette::kHudGlass, art::PauseIcon(), 84.0f), [panelRef] {
-               if (InputPanel* p = panelRef.Get()) p->StopBtnClick();
-             });
+  engine::Button* pause = MakeButton(hud, "StopBtn", kTopLeft, {100.0f, -100.0f}, {136.0f, 136.0f},
+                                     IconStyle(palette::kHudGlass, art::PauseIcon(), 84.0f), [panelRef] {
+                                       if (InputPanel* p = panelRef.Get()) p->StopBtnClick();
+                                     });
+  // Keys and pads pause through their own action; a focusable HUD would take the focus
+  // from the ride and stand the riding actions down.
+  pause->navigation.mode = engine::Navigation::Mode::None;
 
   engine::RectTransform* level = At("Level", hud, kTop, {0.0f, -66.0f}, {400.0f, 100.0f});
   DropShadow(level->gameObject(), 0.3f, 6.0f, 40.0f);

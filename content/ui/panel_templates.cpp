@@ -108,6 +108,7 @@ StopPanel* BuildStopPanel(GameObject& canvas) {
                                       IconStyle(palette::kGreen, art::PlayIcon(), 84.0f), [p] {
                                         if (StopPanel* q = p.Get()) q->Close();
                                       });
+  resume->navigation.focusPriority = 1;  // keys and pads land on resume
   // The play icon makes room for the caption, in the player's language.
   engine::RectTransform* caption = CaptionBesideIcon(*resume, -112.0f, 44.0f, 100.0f);
   Caption(caption->gameObject(), "Text", "pause.resume", 50, palette::kWhite);
@@ -178,6 +179,7 @@ RevivePanel* BuildRevivePanel(GameObject& canvas, engine::GameObject* hud) {
                                       IconStyle(palette::kGreen, art::VideoIcon(), 84.0f), [p] {
                                         if (RevivePanel* q = p.Get()) q->ReviveBtn();
                                       });
+  revive->navigation.focusPriority = 1;
   engine::RectTransform* caption = CaptionBesideIcon(*revive, -112.0f, 44.0f, 100.0f);
   Caption(caption->gameObject(), "Text", "revive.revive", 50, palette::kWhite);
   MakeButton(card, "ReplayBtn", kCentre, {330.0f, -250.0f}, {220.0f, 150.0f},

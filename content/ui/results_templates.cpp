@@ -203,10 +203,11 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   panel->doubleBtn = doubleBtn;
   engine::RectTransform* twice = CaptionBesideIcon(*doubleBtn, -140.0f, 50.0f, 110.0f);
   panel->twoTotalTxt = Label(twice->gameObject(), "Text", "+0", 54, TextAnchor::MiddleCenter, palette::kWhite);
-  MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
-             IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
-               if (FinishPanel* q = p.Get()) q->NextBtn();
-             });
+  engine::Button* next = MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
+                                    IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
+                                      if (FinishPanel* q = p.Get()) q->NextBtn();
+                                    });
+  next->navigation.focusPriority = 1;
   go.SetActive(false);
   return panel;
 }

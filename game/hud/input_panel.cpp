@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -78,10 +77,6 @@ void InputPanel::OnDisable() {
 }
 
 void InputPanel::Update() {
-  // Escape is the desktop's pause button.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-    if (engine::GameObject* pause = stopPanel.Get(); pause && !pause->activeSelf()) StopBtnClick();
-  }
   if (!startTiming) return;
   const float dt = engine::Time::deltaTime();
   totalTime_second += dt;

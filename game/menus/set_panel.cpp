@@ -13,13 +13,19 @@ void ShowSwitch(bool on, const engine::Ref<engine::GameObject>& onIcon, const en
 }
 
 void SetPanel::OnEnable() {
+  closing_ = false;
   OpenPanel();
   ShowSwitch(GlobalValuesManager::soundOn, soundOn, soundOff);
   ShowSwitch(GlobalValuesManager::vibrationOn, vibrationOn, vibrationOff);
   ShowSwitch(GlobalValuesManager::isEnglish, languageEnglish, languageChinese);
 }
 
+void SetPanel::OnCancel() {
+  if (!closing_) Close();
+}
+
 void SetPanel::Close() {
+  closing_ = true;
   if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
   engine::Ref<engine::GameObject> self(&gameObject());
   ClosePanel([self] {

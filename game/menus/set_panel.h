@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/ui/event_system.h"
 #include "game/menus/panel_ui_layer.h"
 
 namespace engine {
@@ -9,8 +10,9 @@ class GameObject;
 
 // The main menu's settings: sound and vibration, each an on and an off icon of which one
 // shows, and the language. Each icon is the button that flips its own switch; the two
-// language buttons each mark themselves while theirs is the game's language.
-class SetPanel : public PanelUILayer {
+// language buttons each mark themselves while theirs is the game's language. Back (a key
+// or pad button) closes it.
+class SetPanel : public PanelUILayer, public engine::ICancelHandler {
  public:
   engine::Ref<engine::GameObject> soundOff;
   engine::Ref<engine::GameObject> soundOn;
@@ -29,9 +31,13 @@ class SetPanel : public PanelUILayer {
   // store it.
   void EnglishBtnClick();
   void ChineseBtnClick();
+  void OnCancel() override;
 
  protected:
   void OnEnable() override;
+
+ private:
+  bool closing_ = false;
 };
 
 // Shows the on or the off icon of a switch. Shared by the settings and the pause panel.

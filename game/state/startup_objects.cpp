@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "game/audio/music_manager.h"
+#include "game/controls/controls_router.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 #include "game/texts/texts.h"
@@ -24,6 +25,8 @@ void BuildStartupObjects() {
   Texts::EnsureLoaded();
   CreateOnce<KxUtils>("KxUtils");
   CreateOnce<GlobalValuesManager>("GlobalValuesManager");
+  // The player's bindings, and the keys and pad on every menu and panel.
+  CreateOnce<ControlsRouter>("Controls");
   // The sound manager reads the sound switch the game state loads, so it comes last.
   CreateMusicManager();
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/ui_screen.h"
 #include "game/audio/audio_clip_data.h"
 #include "game/audio/music_manager.h"
+#include "game/controls/controls.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/startup_objects.h"
@@ -67,6 +68,7 @@ class UiTest : public ::testing::Test {
     GlobalValuesManager::ResetStaticState();
     MusicManager::ResetStaticState();
     KxUtils::ResetStaticState();
+    Controls::ResetStaticState();
   }
 
   // The start-up objects (services off, game state, sound manager) and their first frame.
