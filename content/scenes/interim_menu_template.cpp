@@ -103,6 +103,7 @@ void BuildInterimMenu(engine::GameObject& root) {
                                  engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFFFFF), true, true, {"1"});
   menu->playBtn =
       ui::MakeButton(panel, "PlayBtn", "menu.play", ColorFromHex(0xFF7A2E), {1, 0}, {-90, 110}, {560, 180}, 96);
+  menu->playBtn->navigation.focusPriority = 1;  // keys and pads start on Play, not on the gear
 
   // Settings, beside the coins; the panel itself lies over the whole menu.
   menu->setBtn = content::ui::MakeButton(panel, "SetBtn", {1, 1}, {-490, -60}, {110, 110},

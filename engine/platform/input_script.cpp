@@ -153,7 +153,7 @@ std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blan
   if (!verbWord) return fmt::format("missing action after time {}", EscapeForMessage(*timeWord));
   const Verb* verb = FindVerb(*verbWord);
   if (!verb) {
-    return fmt::format("unknown action '{}' (expected down, up, tap, press or release)", EscapeForMessage(*verbWord));
+    return fmt::format("unknown action '{}' (expected down, up, tap, press, release or pad)", EscapeForMessage(*verbWord));
   }
   if (verb->parseRest) {
     event.time = time;

@@ -1,5 +1,7 @@
 #include "game/texts/text_table.h"
 
+#include "engine/platform/json_text.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -39,7 +41,8 @@ class TableReader final : public nlohmann::json_sax<Json> {
   // `position` is just past the token the parser could not use, as in the library's own
   // messages.
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-    syntax_ = fmt::format("{}: {}: {}", path_, Place(position), Plain(ex.what()));
+    // The library quotes the bytes it stopped at; a control byte there must not break the line.
+    syntax_ = fmt::format("{}: {}: {}", path_, Place(position), engine::PrintableText(Plain(ex.what())));
     return false;
   }
 
@@ -87,7 +90,9 @@ class TableReader final : public nlohmann::json_sax<Json> {
     }
     table_.entries.emplace(key_, std::move(text));
   }
-  void Problem(std::string what) { problems_.push_back(fmt::format("{}: {}", path_, what)); }
+  void Problem(const std::string& what) {
+    problems_.push_back(fmt::format("{}: {}", path_, engine::PrintableText(what)));
+  }
 
   // "line L, column C" of a byte offset into the file.
   std::string Place(std::size_t position) const;

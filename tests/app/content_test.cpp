@@ -128,7 +128,8 @@ TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore)
 // A saved level past the content (level 5 won, level 6 not made yet): Play used to open a
 // blank sky, for ever. The menu says so and the saved progress stays for a later version.
 TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgressKept) {
-  const RunResult run = Play("--seconds 4 --print-prefs --set-pref CurrentLevel=6 --set-pref UnlockLevel=6",
+  const RunResult run = Play("--seconds 4 --print-prefs --set-pref Language=zh --set-pref CurrentLevel=6 "
+                             "--set-pref UnlockLevel=6",
                              "at 2.0 tap Canvas/MainPanel/PlayBtn\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Story(), (std::vector<std::string>{"scene_loaded:Boot", "scene_loaded:Main", "level_refused:6",

@@ -150,7 +150,7 @@ TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresN
     GlobalValuesManager::maxLevel = 120;
     GlobalValuesManager::passLevel = 5;
     OpenMenu();
-    EXPECT_EQ(menu->levelTxt->text, "LEVEL 6");
+    EXPECT_EQ(menu->levelTxt->text, english ? "LEVEL 6" : "第6关");
     GameObject* notice = GameObject::Find("Canvas/MainPanel/NoticeMsg", true);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeSelf());

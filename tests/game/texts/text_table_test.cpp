@@ -51,6 +51,9 @@ TEST(ReadTextTable, AFileThatIsNotATableGivesNothingAndSaysWhere) {
        "read: '\"\xC3\x28'"},
       {"two objects", "{} {}", "Texts/zh: line 1, column 5: syntax error while parsing value - unexpected '{'; "
                                "expected end of input"},
+      // The library quotes what it stopped at; a control byte there is written out, not printed.
+      {"a control byte", "{\"a\": \x7f\x1b[31m}",
+       "Texts/zh: line 1, column 8: syntax error while parsing value - invalid literal; last read: '\"a\": \\x7f'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -95,6 +98,14 @@ TEST(ReadTextTable, EntriesThatAreNotTextsAreLeftOutAndNamedWhileTheRestIsKept) 
     EXPECT_NE(error.find(line), std::string::npos) << line << "\nin:\n" << error;
   }
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 9) << "one line per problem:\n" << error;
+}
+
+// A key is whatever the file spells, escapes included: naming it must not break the line.
+TEST(ReadTextTable, AProblemNamingAKeyWithALineBreakStaysOneLine) {
+  std::string error;
+  const auto table = ReadTextTable("Texts/en", "{\"two\\nlines\": 3, \"ok\": \"fine\"}", error);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(error, "Texts/en: \"two\\nlines\" is a number, not a text");
 }
 
 TEST(PlaceholderCount, CountsTheValuesATextTakes) {
