@@ -83,6 +83,26 @@ const NumberRule kDt{"a frame time", OptionLimits::kMinDt, OptionLimits::kMaxDt,
 const NumberRule kSeconds{"a run time", 0.0, OptionLimits::kMaxSeconds, false, "seconds"};
 const NumberRule kFrames{"a frame count", 0.0, OptionLimits::kMaxFrames, true};
 const NumberRule kLevel{"a level", 1.0, LevelConfig::LEVEL_COUNT, true};
+const NumberRule kSandbox{"a sandbox", LevelConfig::SANDBOX_FIRST, LevelConfig::SANDBOX_LAST, true};
+
+// A ladder level, or a sandbox number; anything else is refused in the ladder's terms,
+// since that is what a player means by a level.
+CLI::Validator CheckedLevel() {
+  return CLI::Validator(
+      [](std::string& text) {
+        std::string problem;
+        if (ReadNumber(text, kLevel, problem)) return std::string();
+        std::string ignored;
+        return ReadNumber(text, kSandbox, ignored) ? std::string() : problem;
+      },
+      "", "");
+}
+
+int LevelNumber(const std::string& text) {
+  std::string ignored;
+  if (auto v = ReadNumber(text, kLevel, ignored)) return static_cast<int>(*v);
+  return static_cast<int>(Number(text, kSandbox));
+}
 const NumberRule kRace{"a race track", 1.0, LevelConfig::PVE_COUNT, true};
 const NumberRule kAt{"a screenshot time", 0.0, OptionLimits::kMaxSeconds, false, "seconds"};
 const NumberRule kSeed{"a seed", 0.0, OptionLimits::kMaxSeed, true};
@@ -136,8 +156,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--frames", frames, "Stop after this many frames; with --seconds, whichever comes first")
       ->check(Checked(kFrames))
       ->type_name("N");
-  auto* levelOpt = cli.add_option("--level", level, "Start straight in solo level N (" + Range(kLevel) + ")")
-                       ->check(Checked(kLevel))
+  auto* levelOpt = cli.add_option("--level", level,
+                                  "Start straight in solo level N (" + Range(kLevel) + ", or a sandbox " +
+                                      Range(kSandbox) + ")")
+                       ->check(CheckedLevel())
                        ->type_name("N");
   cli.add_option("--race", race, "Start straight in a race on track N (" + Range(kRace) + ")")
       ->check(Checked(kRace))
@@ -172,7 +194,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   if (!dt.empty()) o.dt = Number(dt, kDt);
   if (!seconds.empty()) o.seconds = Number(seconds, kSeconds);
   if (!frames.empty()) o.frames = static_cast<long>(Number(frames, kFrames));
-  if (!level.empty()) o.level = static_cast<int>(Number(level, kLevel));
+  if (!level.empty()) o.level = LevelNumber(level);
   if (!race.empty()) o.race = static_cast<int>(Number(race, kRace));
   if (!seed.empty()) o.seed = static_cast<unsigned>(Number(seed, kSeed));
   if (!at.empty()) o.screenshotAt = Number(at, kAt);

@@ -18,8 +18,8 @@ namespace content::levels {
 /// blow comes; the barrel hides the pieces when it blows.
 class BarrelArt : public engine::Component {
  public:
-  float width = 1.0f;
-  float height = 1.3f;
+  float width = 1.4f;
+  float height = 1.9f;
   engine::Color color = engine::ColorFromHex(0xD32F22);
   engine::Color bandColor = engine::ColorFromHex(0x3A2C28);
 

@@ -20,7 +20,7 @@ namespace content::levels {
 /// hard. Copied with its block when a row is grown from its first block.
 class BrickthornArt : public engine::Component, public BrickthornPart {
  public:
-  glm::vec2 size{1.0f, 1.0f};
+  glm::vec2 size{1.8f, 1.5f};
   int thorns = 3;
   /// Varies the cracks from block to block (the copies of a row each get their own).
   int seed = 1;

@@ -18,8 +18,8 @@ using engine::ColorFromHex;
 
 BurstLook FireLook(float size) {
   BurstLook look;
-  look.color = ColorFromHex(0xFFB43C, 0.95f);
-  look.endColor = ColorFromHex(0xFF3010, 0.0f);
+  look.color = ColorFromHex(0xFF9A1E, 0.95f);
+  look.endColor = ColorFromHex(0xB81E0A, 0.0f);
   look.count = 46;
   look.speed = size * 2.6f;
   look.size = size * 0.42f;
@@ -27,7 +27,7 @@ BurstLook FireLook(float size) {
   look.lifetime = 0.55f;
   look.gravity = -0.15f;
   look.radius = size * 0.18f;
-  look.material = FlameMaterial();
+  // Blended, so the fire keeps its colour against a bright sky.
   return look;
 }
 
@@ -68,8 +68,8 @@ void ExplosionEffect::Awake() {
   fire_ = AddBurst(gameObject(), "Fire", {0.0f, 0.6f, -0.3f}, FireLook(size), 43u);
   debris_ = AddBurst(gameObject(), "Debris", {0.0f, 0.6f, -0.35f}, DebrisLook(size), 47u);
   engine::MeshRenderer* flash = AddArtChild(gameObject(), "Flash", {0.0f, 0.6f, -0.4f}, GlowMaterial());
-  engine::shapes::AddCircle(*flash->mesh, {0.0f, 0.0f}, size, ColorFromHex(0xFFF4C8, 0.5f), 40, 0.0f);
-  engine::shapes::AddCircle(*flash->mesh, {0.0f, 0.0f}, size * 0.55f, ColorFromHex(0xFFFFFF, 0.6f), 32, -0.001f);
+  engine::shapes::AddCircle(*flash->mesh, {0.0f, 0.0f}, size, ColorFromHex(0xFF9A2E, 0.3f), 40, 0.0f);
+  engine::shapes::AddCircle(*flash->mesh, {0.0f, 0.0f}, size * 0.5f, ColorFromHex(0xFFE9A0, 0.5f), 32, -0.001f);
   flash_ = &flash->gameObject();
 }
 

@@ -43,6 +43,31 @@ BurstLook SparkLook() {
 }  // namespace
 
 void GearArt::Awake() {
+  if (postLength > 0.0f) {
+    // A lattice girder: two rails and zig-zag braces, behind the wheel.
+    engine::MeshRenderer* post = AddArtChild(gameObject(), "Girder", {0.0f, 0.0f, depth + 0.3f});
+    const float a = glm::radians(postAngle);
+    const glm::vec2 dir(std::cos(a), std::sin(a));
+    const glm::vec2 side(-dir.y, dir.x);
+    const float half = std::max(radius * 0.22f, 0.2f);
+    const float rail = half * 0.28f;
+    const engine::Color steel = ColorFromHex(0x505660);
+    const glm::vec2 end = dir * postLength;
+    for (float s : {-1.0f, 1.0f}) {
+      const glm::vec2 o = side * half * s;
+      engine::shapes::AddQuad(post->mesh.operator*(), o - side * rail, end + o - side * rail, end + o + side * rail,
+                              o + side * rail, steel, 0.0f);
+    }
+    int k = 0;
+    for (float t = 0.0f; t + half * 2.0f <= postLength; t += half * 2.0f, ++k) {
+      const glm::vec2 p0 = dir * t + side * half * (k % 2 == 0 ? -1.0f : 1.0f);
+      const glm::vec2 p1 = dir * (t + half * 2.0f) + side * half * (k % 2 == 0 ? 1.0f : -1.0f);
+      const std::vector<glm::vec2> brace{p0, p1};
+      engine::shapes::AddPolyline(*post->mesh, brace, rail * 1.2f, Mix(steel, kWhite, 0.12f), false, 0.001f);
+    }
+    engine::shapes::AddRoundedRect(*post->mesh, end - side * half * 1.8f - dir * 0.15f, end + side * half * 1.8f + dir * 0.15f,
+                                   0.05f, Mix(steel, kBlack, 0.35f), 3, -0.002f);
+  }
   engine::MeshRenderer* r = AddArtChild(gameObject(), "Wheel", {0.0f, 0.0f, depth});
   engine::Mesh& m = *r->mesh;
   const float root = radius * 0.82f;

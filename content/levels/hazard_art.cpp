@@ -52,6 +52,8 @@ void RegisterHazardArt(engine::ComponentRegistry& registry) {
       .Field("spokes", &GearArt::spokes)
       .Field("spin", &GearArt::spin)
       .Field("depth", &GearArt::depth)
+      .Field("postLength", &GearArt::postLength)
+      .Field("postAngle", &GearArt::postAngle)
       .Field("color", &GearArt::color)
       .Field("darkColor", &GearArt::darkColor);
 

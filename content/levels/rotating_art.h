@@ -25,11 +25,12 @@ class PlankArt : public engine::Component {
   void Awake() override;
 };
 
-/// A gate in two halves: draws the striped `leftHalf` and `rightHalf` objects (each hinged
-/// on its outer end: the left one reaches `width` to its right, the right one `width` to
-/// its left, `height` tall above its hinge) and adds an Animator, switched off, with
-/// "Open" (one shot, `openSeconds`) then "Opened". Whoever switches the animator on opens
-/// the gate: the halves swing up `openAngle` degrees about their hinges.
+/// A gate or trapdoor in two halves: draws the striped `leftHalf` and `rightHalf` objects
+/// (each hinged on its outer end: the left one reaches `width` to its right, the right one
+/// `width` to its left, `height` thick about its hinge) and adds an Animator, switched off,
+/// with "Open" (one shot, `openSeconds`) then "Opened". Whoever switches the animator on
+/// opens it: the halves swing `openAngle` degrees about their hinges, up when positive,
+/// down (a trapdoor dropping open) when negative.
 class HalvesArt : public engine::Component {
  public:
   engine::Transform* leftHalf = nullptr;

@@ -18,7 +18,7 @@ namespace content::levels {
 /// behind the blade. Sparks fly where the player touches it.
 class SawBladeArt : public engine::Component {
  public:
-  float radius = 1.0f;
+  float radius = 1.6f;
   int teeth = 18;
   float spin = -540.0f;
   float postLength = 0.0f;

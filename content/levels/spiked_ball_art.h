@@ -17,9 +17,9 @@ namespace content::levels {
 /// `depth` behind the ball. Sparks fly where the player touches it.
 class SpikedBallArt : public engine::Component {
  public:
-  float radius = 0.7f;
+  float radius = 1.0f;
   int spikes = 12;
-  float spikeLength = 0.45f;
+  float spikeLength = 0.6f;
   float chainLength = 0.0f;
   float depth = 0.2f;
   /// Degrees either way the ball rocks, and seconds per swing.

@@ -18,7 +18,7 @@ namespace content::levels {
 /// at the height where it started (the ground it breaks through).
 class StoneColumnArt : public engine::Component {
  public:
-  float width = 1.6f;
+  float width = 2.2f;
   float height = 8.0f;
   float depth = 0.1f;
   engine::Color color = engine::ColorFromHex(0xB8A286);
@@ -40,7 +40,7 @@ class StoneColumnArt : public engine::Component {
 /// with cracks and a lighter face. Dust bursts where it lands hard.
 class BoulderArt : public engine::Component {
  public:
-  float radius = 1.0f;
+  float radius = 1.2f;
   int seed = 3;
   engine::Color color = engine::ColorFromHex(0x8B8178);
 

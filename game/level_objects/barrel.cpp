@@ -120,10 +120,12 @@ void OilBarrels::Update() {
 }
 
 void OilBarrels::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!IsPlayer(other)) return;
+  if (!zone_.Enter(other)) return;
   BlowUps();
   blowEvent.Invoke();
 }
+
+void OilBarrels::OnTriggerExit2D(engine::Collider2D& other) { zone_.Exit(other); }
 
 void OilBarrels::BlowUps() {
   if (!isBlow) PlayExplosion(1.0f);

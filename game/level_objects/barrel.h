@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui_event.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -60,7 +61,7 @@ class Barrel : public engine::Component {
   double blowsAt_ = -1.0;
 };
 
-/// A group of barrels that all go off when the player enters its trigger, every time:
+/// A group of barrels that all go off when the player rides into its trigger, every time:
 /// one sound for the group and silent barrels (or each barrel with its own sound when
 /// `isBlow`), each `delayTime` after the one before. Then `blowEvent` is raised.
 class OilBarrels : public engine::Component {
@@ -80,10 +81,14 @@ class OilBarrels : public engine::Component {
   void BlowUps();
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
 
  protected:
   void Awake() override;
   void Update() override;
+
+ private:
+  PlayerZone zone_;
 };
 
 /// Barrels holding up a wall of blocks: the player entering its trigger blows every barrel

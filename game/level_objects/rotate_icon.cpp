@@ -92,10 +92,11 @@ void RotateCheck::Awake() {
 
 void RotateCheck::OnTriggerEnter2D(engine::Collider2D& other) {
   engine::Log::Info(other.gameObject().name);
+  const bool arrived = zone_.Enter(other);
   if (!targetObjs.empty()) {
     for (const engine::Ref<RotateIcon>& ref : targetObjs) {
       RotateIcon* icon = ref.Get();
-      if (!icon || !IsPlayer(other) || !icon->isTweenMode) continue;
+      if (!icon || !arrived || !icon->isTweenMode) continue;
       icon->targetPass = true;
       if (!ClipName.empty()) Play(ClipName);
     }
@@ -106,6 +107,8 @@ void RotateCheck::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!ClipName.empty()) Play(ClipName);
   }
 }
+
+void RotateCheck::OnTriggerExit2D(engine::Collider2D& other) { zone_.Exit(other); }
 
 void RotateHalfsAniController::Start() {
   if (!selfAni) selfAni = gameObject().GetComponentInChildren<engine::Animator>(true);

@@ -8,6 +8,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class Animator;
@@ -66,9 +67,10 @@ class RotateIcon : public engine::Component {
   void StepSpeedMode(float seconds);
 };
 
-/// The trigger in front of a group of rotating parts: the player passing it sets every
-/// tween-mode part of the group turning (with `ClipName` played for each). With no parts
-/// it only plays `ClipName`, once.
+/// The trigger in front of a group of rotating parts: the player riding in sets every
+/// tween-mode part of the group turning (with `ClipName` played for each), at every
+/// arrival. With no parts it only plays `ClipName`, once. Every shape that touches it is
+/// named in the log.
 class RotateCheck : public engine::Component {
  public:
   /// Set by the level, or every RotateIcon at and below the object.
@@ -81,9 +83,13 @@ class RotateCheck : public engine::Component {
   bool isPass = false;
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
 
  protected:
   void Awake() override;
+
+ private:
+  PlayerZone zone_;
 };
 
 /// Opens a part in halves: the player entering its trigger switches `selfAni` on, whose

@@ -46,8 +46,10 @@ void StoneColumnController::Update() {
 }
 
 void StoneColumnController::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (other.gameObject().layer() == engine::Layers::Player) StartRow();
+  if (zone_.Enter(other)) StartRow();
 }
+
+void StoneColumnController::OnTriggerExit2D(engine::Collider2D& other) { zone_.Exit(other); }
 
 void StoneColumnController::StartRow() {
   if (routine_ != 0) StopCoroutine(routine_);

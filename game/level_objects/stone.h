@@ -7,6 +7,7 @@
 #include "engine/core/routine.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -43,7 +44,7 @@ class StoneColumn : public engine::Component {
 };
 
 /// The trigger that raises a row of stone columns: its direct children's columns, held
-/// switched off until the player enters (every entry restarts the row; columns already
+/// switched off until the player rides in (every arrival restarts the row; columns already
 /// up stay up), then switched on one after another, `duration` apart. Needs a trigger
 /// collider on the same object.
 class StoneColumnController : public engine::Component {
@@ -60,6 +61,7 @@ class StoneColumnController : public engine::Component {
   bool hasCollected() const { return collected_; }
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
 
  protected:
   void Awake() override;
@@ -67,6 +69,7 @@ class StoneColumnController : public engine::Component {
 
  private:
   void StartRow();
+  PlayerZone zone_;
   bool collected_ = false;
   engine::RoutineHandle routine_ = 0;
 };
