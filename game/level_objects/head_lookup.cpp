@@ -75,6 +75,8 @@ bool LethalHazard::TouchedBy(const engine::GameObject& other) {
   if (!headCollisonEven) headCollisonEven = HeadOfRider(other);
   HeadCollisonEven* head = headCollisonEven.Get();
   if (!head) {
+    if (warnedNoRider_) return false;
+    warnedNoRider_ = true;
     engine::Log::Warningf("{} \"{}\": touched by \"{}\", which belongs to no rider with a head sensor",
                           engine::fields::Demangle(typeid(*this).name()), gameObject().Path(), other.Path());
     return false;

@@ -63,4 +63,7 @@ class LethalHazard : public engine::Component {
 
   /// The lethal rule for one contact with `other`: true when it killed the player.
   bool TouchedBy(const engine::GameObject& other);
+
+ private:
+  bool warnedNoRider_ = false;
 };
