@@ -58,8 +58,10 @@ std::vector<std::string> CheckPlayable(const engine::Template& level) {
 }  // namespace
 
 bool LevelConfig::HasLevel(int levelId) {
-  return ((levelId >= 1 && levelId <= LEVEL_COUNT) || IsSandbox(levelId)) && HasTemplate(LevelObjPath(levelId));
+  return levelId >= 1 && levelId <= LEVEL_COUNT && HasTemplate(LevelObjPath(levelId));
 }
+
+bool LevelConfig::HasSandbox(int levelId) { return IsSandboxNumber(levelId) && HasTemplate(LevelObjPath(levelId)); }
 
 bool LevelConfig::HasTrack(int pveId) { return pveId >= 1 && pveId <= PVE_COUNT && HasTemplate(PVELevelPath(pveId)); }
 

@@ -23,11 +23,11 @@ class LevelConfig final : public engine::Asset {
  public:
   static constexpr int LEVEL_COUNT = 120;
   static constexpr int PVE_COUNT = 32;
-  /// Solo level numbers kept for sandboxes: levels for tuning and screenshots that the
-  /// ladder, the level select and free play never offer; only `--level` opens them.
+  /// Sandbox levels: solo level documents numbered outside the ladder, for tuning level
+  /// objects and taking pictures of them. Only `--level` opens them; the menu, the results
+  /// and free play never do.
   static constexpr int SANDBOX_FIRST = 901;
   static constexpr int SANDBOX_LAST = 999;
-  static constexpr bool IsSandbox(int levelId) { return levelId >= SANDBOX_FIRST && levelId <= SANDBOX_LAST; }
 
   // Authored with the asset; the initial values are the catalogue's defaults.
   bool PVE = false;
@@ -99,12 +99,15 @@ class LevelConfig final : public engine::Asset {
   int GetBgIndexOfLevel(int levelId) const;
 
   /// Whether the game has content for solo level `levelId` or race track `pveId`: a number
-  /// in the catalogue's range (or a sandbox number) whose template is authored (a document under the resources
+  /// in the catalogue's range whose template is authored (a document under the resources
   /// folder, or a template registered in code). Every way into a level or a track asks
   /// here before it starts one; nothing else decides that a level exists.
   static bool HasLevel(int levelId);
   static bool HasTrack(int pveId);
-  /// The ladder's levels that have content, in order (no sandboxes).
+  /// A number in the sandbox range whose level document exists.
+  static bool HasSandbox(int levelId);
+  static bool IsSandboxNumber(int levelId) { return levelId >= SANDBOX_FIRST && levelId <= SANDBOX_LAST; }
+  /// The solo levels that have content, in order.
   static std::vector<int> LevelsWithContent();
 
   static std::string LevelObjPath(int levelId);

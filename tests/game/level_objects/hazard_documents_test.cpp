@@ -143,8 +143,8 @@ TEST_F(HazardDocumentsTest, BadSettingsAreRefusedNamingTheFileTheObjectAndTheFie
 }
 
 TEST_F(HazardDocumentsTest, TheSandboxHoldsEveryHazardAndIsPlayableButNotOnTheLadder) {
-  EXPECT_TRUE(LevelConfig::HasLevel(901));
-  EXPECT_TRUE(LevelConfig::IsSandbox(901));
+  EXPECT_TRUE(LevelConfig::HasSandbox(901));
+  EXPECT_FALSE(LevelConfig::HasLevel(901)) << "not a level of the ladder";
   const std::vector<int> ladder = LevelConfig::LevelsWithContent();
   EXPECT_EQ(std::count(ladder.begin(), ladder.end(), 901), 0);
 
