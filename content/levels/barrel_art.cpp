@@ -1,5 +1,9 @@
 #include "content/levels/barrel_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -8,11 +12,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shapes.h"
 #include "game/level_objects/barrel.h"
-
-#include <glm/gtc/constants.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 namespace {
@@ -31,8 +30,10 @@ void AddFlameSign(engine::Mesh& m, glm::vec2 c, float s, float z) {
                                      {c.x + 0.2f * s, c.y + 0.55f * s},  {c.x - 0.1f * s, c.y + 0.25f * s},
                                      {c.x - 0.05f * s, c.y + 0.5f * s},  {c.x - 0.42f * s, c.y + 0.05f * s}};
   engine::shapes::AddPolygon(m, outer, kInk, z);
-  const std::vector<glm::vec2> inner{{c.x - 0.2f * s, c.y - 0.35f * s}, {c.x + 0.22f * s, c.y - 0.35f * s},
-                                     {c.x + 0.2f * s, c.y - 0.02f * s}, {c.x, c.y + 0.12f * s},
+  const std::vector<glm::vec2> inner{{c.x - 0.2f * s, c.y - 0.35f * s},
+                                     {c.x + 0.22f * s, c.y - 0.35f * s},
+                                     {c.x + 0.2f * s, c.y - 0.02f * s},
+                                     {c.x, c.y + 0.12f * s},
                                      {c.x - 0.2f * s, c.y - 0.05f * s}};
   engine::shapes::AddPolygon(m, inner, kLabel, z - 0.001f);
 }
@@ -61,8 +62,8 @@ void BarrelArt::Awake() {
   // The warning label: a yellow diamond with a flame.
   const glm::vec2 c(0.0f, h * 0.5f);
   const float s = std::min(width * 0.36f, h * 0.2f);
-  engine::shapes::AddQuad(m, c + glm::vec2(0.0f, -s * 1.08f), c + glm::vec2(s * 1.08f, 0.0f), c + glm::vec2(0.0f, s * 1.08f),
-                          c + glm::vec2(-s * 1.08f, 0.0f), kInk, -0.004f);
+  engine::shapes::AddQuad(m, c + glm::vec2(0.0f, -s * 1.08f), c + glm::vec2(s * 1.08f, 0.0f),
+                          c + glm::vec2(0.0f, s * 1.08f), c + glm::vec2(-s * 1.08f, 0.0f), kInk, -0.004f);
   engine::shapes::AddQuad(m, c + glm::vec2(0.0f, -s), c + glm::vec2(s, 0.0f), c + glm::vec2(0.0f, s),
                           c + glm::vec2(-s, 0.0f), kLabel, -0.005f);
   AddFlameSign(m, c, s * 0.85f, -0.006f);
@@ -71,8 +72,8 @@ void BarrelArt::Awake() {
   engine::MeshRenderer* flash = AddArtChild(gameObject(), "Flash", {0.0f, 0.0f, -0.05f}, GlowMaterial());
   engine::shapes::AddRoundedRect(*flash->mesh, {-w * 1.08f, -0.04f}, {w * 1.08f, h + 0.06f}, width * 0.12f,
                                  ColorFromHex(0xFFF0B0, 0.75f), 6, 0.0f);
-  engine::shapes::AddCircle(*flash->mesh, {0.0f, h * 0.5f}, std::max(width, h) * 1.1f, ColorFromHex(0xFF5A1A, 0.25f), 32,
-                            0.001f);
+  engine::shapes::AddCircle(*flash->mesh, {0.0f, h * 0.5f}, std::max(width, h) * 1.1f, ColorFromHex(0xFF5A1A, 0.25f),
+                            32, 0.001f);
   flash->gameObject().SetActive(false);
   flash_ = &flash->gameObject();
 }

@@ -1,5 +1,9 @@
 #include "content/levels/brickthorn_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -8,11 +12,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-
-#include <glm/geometric.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 namespace {
@@ -51,11 +50,11 @@ void BrickthornArt::Awake() {
   const float spikeLength = std::min(size.y * 0.45f, spacing * 1.1f);
   for (int i = 0; i < n; ++i) {
     const float x = -half.x + spacing * (static_cast<float>(i) + 0.5f);
-    const std::vector<glm::vec2> thorn{{x - spacing * 0.34f, -half.y + 0.05f}, {x + spacing * 0.34f, -half.y + 0.05f},
-                                       {x, -half.y - spikeLength}};
+    const std::vector<glm::vec2> thorn{
+        {x - spacing * 0.34f, -half.y + 0.05f}, {x + spacing * 0.34f, -half.y + 0.05f}, {x, -half.y - spikeLength}};
     engine::shapes::AddPolygon(m, thorn, Mix(thornColor, kBlack, 0.3f), 0.004f);
-    const std::vector<glm::vec2> lit{{x - spacing * 0.3f, -half.y + 0.02f}, {x, -half.y + 0.02f},
-                                     {x, -half.y - spikeLength * 0.92f}};
+    const std::vector<glm::vec2> lit{
+        {x - spacing * 0.3f, -half.y + 0.02f}, {x, -half.y + 0.02f}, {x, -half.y - spikeLength * 0.92f}};
     engine::shapes::AddPolygon(m, lit, thornColor, 0.003f);
   }
 

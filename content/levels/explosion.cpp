@@ -1,5 +1,7 @@
 #include "content/levels/explosion.h"
 
+#include <algorithm>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -8,8 +10,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-
-#include <algorithm>
 
 namespace content::levels {
 namespace {

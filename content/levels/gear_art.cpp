@@ -1,5 +1,9 @@
 #include "content/levels/gear_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -11,11 +15,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-
-#include <glm/gtc/constants.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 namespace {
@@ -65,8 +64,9 @@ void GearArt::Awake() {
       const std::vector<glm::vec2> brace{p0, p1};
       engine::shapes::AddPolyline(*post->mesh, brace, rail * 1.2f, Mix(steel, kWhite, 0.12f), false, 0.001f);
     }
-    engine::shapes::AddRoundedRect(*post->mesh, end - side * half * 1.8f - dir * 0.15f, end + side * half * 1.8f + dir * 0.15f,
-                                   0.05f, Mix(steel, kBlack, 0.35f), 3, -0.002f);
+    engine::shapes::AddRoundedRect(*post->mesh, end - side * half * 1.8f - dir * 0.15f,
+                                   end + side * half * 1.8f + dir * 0.15f, 0.05f, Mix(steel, kBlack, 0.35f), 3,
+                                   -0.002f);
   }
   engine::MeshRenderer* r = AddArtChild(gameObject(), "Wheel", {0.0f, 0.0f, depth});
   engine::Mesh& m = *r->mesh;
@@ -94,7 +94,8 @@ void GearArt::Awake() {
 }
 
 void GearArt::Update() {
-  if (engine::GameObject* w = wheel_.Get()) w->transform().Rotate(glm::vec3(0.0f, 0.0f, spin * engine::Time::deltaTime()));
+  if (engine::GameObject* w = wheel_.Get())
+    w->transform().Rotate(glm::vec3(0.0f, 0.0f, spin * engine::Time::deltaTime()));
 }
 
 void GearArt::OnCollisionEnter2D(const engine::Collision2D& collision) {

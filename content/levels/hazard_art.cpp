@@ -1,5 +1,9 @@
 #include "content/levels/hazard_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
 #include "content/levels/barrel_art.h"
 #include "content/levels/brickthorn_art.h"
 #include "content/levels/explosion.h"
@@ -16,11 +20,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_service.h"
 #include "engine/render/shapes.h"
-
-#include <glm/gtc/constants.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 
@@ -100,9 +99,8 @@ void RegisterHazardArt(engine::ComponentRegistry& registry) {
 }
 
 void RegisterHazardTemplates() {
-  engine::Resources::RegisterTemplate(ExplosionEffect::kTemplatePath, [](engine::GameObject& root) {
-    root.AddComponent<ExplosionEffect>();
-  });
+  engine::Resources::RegisterTemplate(ExplosionEffect::kTemplatePath,
+                                      [](engine::GameObject& root) { root.AddComponent<ExplosionEffect>(); });
 }
 
 const std::shared_ptr<engine::Material>& FlameMaterial() {
@@ -210,8 +208,8 @@ std::vector<glm::vec2> RockOutline(float radius, int corners, float roughness, s
   std::vector<glm::vec2> out;
   out.reserve(static_cast<size_t>(corners));
   for (int i = 0; i < corners; ++i) {
-    const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.3f * Hash01(seed, i * 2u)) /
-                    static_cast<float>(corners);
+    const float a =
+        glm::two_pi<float>() * (static_cast<float>(i) + 0.3f * Hash01(seed, i * 2u)) / static_cast<float>(corners);
     const float r = radius * (1.0f - roughness + roughness * 2.0f * Hash01(seed, i * 2u + 1u));
     out.emplace_back(r * std::cos(a), r * std::sin(a));
   }

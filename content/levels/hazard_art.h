@@ -1,17 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/render/color.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine {
 class ComponentRegistry;
@@ -37,12 +36,12 @@ struct BurstLook {
   engine::Color color = engine::ColorFromHex(0xFFFFFF);
   engine::Color endColor = engine::ColorFromHex(0xFFFFFF, 0.0f);  ///< multiplies color at death
   int count = 20;
-  float speed = 4.0f;     ///< world units per second
-  float size = 0.2f;      ///< world units
-  float endSize = 1.0f;   ///< multiplies size at death
-  float lifetime = 0.6f;  ///< seconds
-  float gravity = 0.0f;   ///< multiplies the world's gravity
-  float radius = 0.2f;    ///< of the circle the particles leave from
+  float speed = 4.0f;                          ///< world units per second
+  float size = 0.2f;                           ///< world units
+  float endSize = 1.0f;                        ///< multiplies size at death
+  float lifetime = 0.6f;                       ///< seconds
+  float gravity = 0.0f;                        ///< multiplies the world's gravity
+  float radius = 0.2f;                         ///< of the circle the particles leave from
   std::shared_ptr<engine::Material> material;  ///< soft dots blended when null
 };
 

@@ -1,5 +1,8 @@
 #include "content/levels/rotating_art.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -7,9 +10,6 @@
 #include "engine/render/animator.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shapes.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 namespace {

@@ -1,5 +1,8 @@
 #include "content/levels/saw_blade_art.h"
 
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -9,10 +12,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-
-#include <glm/gtc/constants.hpp>
-
-#include <cmath>
 
 namespace content::levels {
 namespace {
@@ -73,8 +72,8 @@ void SawBladeArt::Awake() {
   }
   // A bright streak across the steel, turning with it.
   engine::shapes::AddQuad(m, {-radius * 0.7f, radius * 0.08f}, {radius * 0.1f, radius * 0.66f},
-                          {radius * 0.16f, radius * 0.6f}, {-radius * 0.66f, 0.0f}, engine::WithAlpha(Mix(color, kWhite, 0.6f), 1.0f),
-                          -0.005f);
+                          {radius * 0.16f, radius * 0.6f}, {-radius * 0.66f, 0.0f},
+                          engine::WithAlpha(Mix(color, kWhite, 0.6f), 1.0f), -0.005f);
   engine::shapes::AddCircle(m, {0.0f, 0.0f}, radius * 0.22f, hubColor, 32, -0.008f);
   AddBolt(m, {0.0f, 0.0f}, radius * 0.1f, ColorFromHex(0xD9DDE2), -0.01f);
   blade_ = &r->gameObject();
@@ -83,7 +82,8 @@ void SawBladeArt::Awake() {
 }
 
 void SawBladeArt::Update() {
-  if (engine::GameObject* b = blade_.Get()) b->transform().Rotate(glm::vec3(0.0f, 0.0f, spin * engine::Time::deltaTime()));
+  if (engine::GameObject* b = blade_.Get())
+    b->transform().Rotate(glm::vec3(0.0f, 0.0f, spin * engine::Time::deltaTime()));
 }
 
 void SawBladeArt::OnCollisionEnter2D(const engine::Collision2D& collision) {

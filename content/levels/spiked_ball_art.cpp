@@ -1,5 +1,9 @@
 #include "content/levels/spiked_ball_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -9,11 +13,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-
-#include <glm/gtc/constants.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 namespace {
@@ -49,15 +48,15 @@ void SpikedBallArt::Awake() {
     int i = 0;
     for (float y = radius * 0.8f; y < chainLength; y += link * 0.85f, ++i) {
       if (i % 2 == 0) {
-        const std::vector<glm::vec2> oval = engine::shapes::RoundedRectOutline(
-            {-link * 0.32f, y}, {link * 0.32f, y + link}, link * 0.3f, 4);
+        const std::vector<glm::vec2> oval =
+            engine::shapes::RoundedRectOutline({-link * 0.32f, y}, {link * 0.32f, y + link}, link * 0.3f, 4);
         engine::shapes::AddPolyline(*chain->mesh, oval, link * 0.16f, kChain, true, 0.0f);
       } else {
         AddBox(*chain->mesh, {-link * 0.07f, y}, {link * 0.07f, y + link}, Mix(kChain, kBlack, 0.25f), -0.001f);
       }
     }
-    AddBox(*chain->mesh, {-radius * 0.7f, chainLength}, {radius * 0.7f, chainLength + 0.22f},
-           Mix(kChain, kBlack, 0.4f), -0.002f);
+    AddBox(*chain->mesh, {-radius * 0.7f, chainLength}, {radius * 0.7f, chainLength + 0.22f}, Mix(kChain, kBlack, 0.4f),
+           -0.002f);
     AddBolt(*chain->mesh, {0.0f, chainLength + 0.11f}, 0.09f, ColorFromHex(0xB8BEC6), -0.004f);
   }
 
@@ -85,8 +84,7 @@ void SpikedBallArt::Awake() {
   // Rivets round the middle.
   for (int i = 0; i < 6; ++i) {
     const float a = glm::two_pi<float>() * static_cast<float>(i) / 6.0f;
-    AddBolt(m, glm::vec2(std::cos(a), std::sin(a)) * radius * 0.6f, radius * 0.08f, Mix(color, kWhite, 0.45f),
-            -0.006f);
+    AddBolt(m, glm::vec2(std::cos(a), std::sin(a)) * radius * 0.6f, radius * 0.08f, Mix(color, kWhite, 0.45f), -0.006f);
   }
   ball_ = &r->gameObject();
   sparks_ = AddBurst(gameObject(), "Sparks", {0.0f, 0.0f, -0.2f}, SparkLook(), 11u);

@@ -1,5 +1,9 @@
 #include "content/levels/stone_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
@@ -9,11 +13,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
-
-#include <glm/geometric.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace content::levels {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
-
-#include <glm/vec3.hpp>
 
 namespace engine {
 class ParticleSystem;

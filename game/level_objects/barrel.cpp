@@ -135,7 +135,9 @@ void OilBarrels::BlowUps() {
   }
 }
 
-Obstacle_3::Obstacle_3() { RegisterMethod("Hide", [this] { Hide(); }); }
+Obstacle_3::Obstacle_3() {
+  RegisterMethod("Hide", [this] { Hide(); });
+}
 
 void Obstacle_3::Awake() {
   if (engine::Transform* wall = transform().Find("Brickthorns")) Brickthorns_ = &wall->gameObject();

@@ -85,7 +85,8 @@ void Brickthorns::Awake() {
   if (gameObject().children().empty()) return;
   if (ItemCount >= 2 && gameObject().children().size() == 1) CreateBrickthorn();
   bodies.clear();
-  for (engine::Rigidbody2D* body : gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) bodies.emplace_back(body);
+  for (engine::Rigidbody2D* body : gameObject().GetComponentsInChildren<engine::Rigidbody2D>())
+    bodies.emplace_back(body);
   if (isReverse) std::reverse(bodies.begin(), bodies.end());
   for (const engine::Ref<engine::Rigidbody2D>& body : bodies) body->SetBodyType(engine::RigidbodyType2D::Static);
 }

@@ -17,8 +17,8 @@ const engine::GameObject* AiBikeOf(const engine::Collision2D& collision) {
   const engine::GameObject* hit = collision.gameObject;
   if (!hit || hit->layer() != engine::Layers::Enemy) return nullptr;
   if (hit->name == "Bike") return hit;
-  if (const engine::Rigidbody2D* body = collision.rigidbody; body && body->gameObject().name == "Bike" &&
-                                                             body->gameObject().layer() == engine::Layers::Enemy) {
+  if (const engine::Rigidbody2D* body = collision.rigidbody;
+      body && body->gameObject().name == "Bike" && body->gameObject().layer() == engine::Layers::Enemy) {
     return &body->gameObject();
   }
   return nullptr;
@@ -52,7 +52,8 @@ void Gear::Triggered(engine::Collider2D& other) {
   engine::GameObject& hit = other.gameObject();
   if (TouchedBy(hit)) return;
   if (hit.layer() != engine::Layers::Enemy) return;
-  if (HeadCollisonEven* head = hit.GetComponent<HeadCollisonEven>(); head && !head->IsReviving()) KillAi(*head, gameObject());
+  if (HeadCollisonEven* head = hit.GetComponent<HeadCollisonEven>(); head && !head->IsReviving())
+    KillAi(*head, gameObject());
 }
 
 void RegisterGearComponents(engine::ComponentRegistry& registry) {

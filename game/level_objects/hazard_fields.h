@@ -9,14 +9,13 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/component_registry.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/path.h"
 #include "engine/tween/transform_tweens.h"
-
-#include <utility>
-#include <vector>
 
 namespace hazard_fields {
 

@@ -1,5 +1,7 @@
 #include "game/level_objects/head_lookup.h"
 
+#include <typeinfo>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -10,8 +12,6 @@
 #include "game/riding/character.h"
 #include "game/riding/head_collison_even.h"
 #include "game/state/global_values_manager.h"
-
-#include <typeinfo>
 
 HeadLookup FindPlayerHead() {
   HeadLookup out;
@@ -44,7 +44,9 @@ HeadCollisonEven* HeadOfRider(const engine::GameObject& part) {
   return root->gameObject().GetComponentInChildren<HeadCollisonEven>(true);
 }
 
-LethalHazard::LethalHazard() { RegisterMethod("FindHead", [this] { FindHead(); }); }
+LethalHazard::LethalHazard() {
+  RegisterMethod("FindHead", [this] { FindHead(); });
+}
 
 void LethalHazard::Start() {
   if (!headCollisonEven) FindHead();
@@ -82,9 +84,9 @@ bool LethalHazard::TouchedBy(const engine::GameObject& other) {
     return false;
   }
   GlobalValuesManager::isGameOver = true;
-  engine::Trace::Event("hazard_kill", {{"hazard", gameObject().name},
-                                       {"type", engine::fields::Demangle(typeid(*this).name())},
-                                       {"part", other.name}});
+  engine::Trace::Event(
+      "hazard_kill",
+      {{"hazard", gameObject().name}, {"type", engine::fields::Demangle(typeid(*this).name())}, {"part", other.name}});
   head->PlayerDie(false);
   return true;
 }

@@ -141,6 +141,6 @@ void RegisterRotateComponents(engine::ComponentRegistry& registry) {
       .Field("isStone", &RotateCheck::isStone)
       .Field("ClipName", &RotateCheck::ClipName, std::string());
 
-  registry.Register<RotateHalfsAniController>("RotateHalfsAniController").Field("selfAni",
-                                                                                &RotateHalfsAniController::selfAni);
+  registry.Register<RotateHalfsAniController>("RotateHalfsAniController")
+      .Field("selfAni", &RotateHalfsAniController::selfAni);
 }

@@ -7,10 +7,10 @@
 #include "engine/physics/collision2d.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/platform/component_registry.h"
-#include "game/riding/head_collison_even.h"
 #include "engine/platform/trace.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/level_objects/hazard_fields.h"
+#include "game/riding/head_collison_even.h"
 
 void SawBlade::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (!isActiveAndEnabled() || !collision.gameObject) return;

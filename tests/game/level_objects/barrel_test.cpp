@@ -1,10 +1,9 @@
 // Explosive barrels: one barrel with a fuse, groups that all go up, barrels holding a wall.
-#include "hazard_fixture.h"
-
 #include <fmt/format.h>
 
 #include "content/levels/explosion.h"
 #include "engine/render/particle_system.h"
+#include "hazard_fixture.h"
 
 namespace {
 

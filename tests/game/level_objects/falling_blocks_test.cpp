@@ -1,7 +1,7 @@
 // Rows of falling blocks: held up until the player comes, then dropped one after another.
-#include "hazard_fixture.h"
-
 #include <fmt/format.h>
+
+#include "hazard_fixture.h"
 
 namespace {
 

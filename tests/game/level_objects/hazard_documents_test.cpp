@@ -1,11 +1,10 @@
 // The hazards as level documents name them: their settings and defaults, the errors bad
 // settings give, and the sandbox that shows them all.
-#include "hazard_fixture.h"
-
 #include <fmt/format.h>
 
 #include "game/state/level_check.h"
 #include "game/state/level_config.h"
+#include "hazard_fixture.h"
 
 namespace {
 
@@ -91,47 +90,45 @@ TEST_F(HazardDocumentsTest, BadSettingsAreRefusedNamingTheFileTheObjectAndTheFie
     std::string problem;
   };
   const Case cases[] = {
-      {"a path of no time", R"({"type": "SawBladePath", "duratime": 0})",
-       "duratime", R"(expected a number above 0, got 0)"},
-      {"a negative fuse", R"({"type": "Barrel", "duration": -1})",
-       "duration", R"(expected a number of at least 0, got -1)"},
-      {"a negative count of blocks", R"({"type": "Brickthorns", "ItemCount": -2})",
-       "ItemCount", R"(expected a count of at least 0, got -2)"},
-      {"a rumble louder than full", R"({"type": "Brickthorns", "volume": 1.5})",
-       "volume", R"(expected a volume from 0 to 1, got 1.5)"},
-      {"blocks falling back in time", R"({"type": "Brickthorns", "delayTime": -0.5})",
-       "delayTime", R"(expected a number of at least 0, got -0.5)"},
-      {"a group with a negative stagger", R"({"type": "OilBarrels", "delayTime": "soon"})",
-       "delayTime", R"(expected a number, got "soon")"},
-      {"columns staggered backwards", R"({"type": "StoneColumnController", "duration": -0.1})",
-       "duration", R"(expected a number of at least 0, got -0.1)"},
-      {"a part turning backwards", R"({"type": "RotateIcon", "rotationSpeed": -90})",
-       "rotationSpeed", R"(expected a number of at least 0, got -90)"},
-      {"a tween of negative time", R"({"type": "RotateIcon", "timeDuration": -1})",
-       "timeDuration", R"(expected a number of at least 0, got -1)"},
-      {"an ease nobody knows", R"({"type": "StoneColumn", "ease": "Bouncy"})",
-       "ease", R"(expected one of "Linear")"},
-      {"a rotation mode nobody knows", R"({"type": "RotateIcon", "rotateMode": "Slow"})",
-       "rotateMode", R"(expected one of "Fast", "FastBeyond360", "WorldAxisAdd", "LocalAxisAdd", got "Slow")"},
-      {"a path kind nobody knows", R"({"type": "SawBladePath", "pathType": "Spline"})",
-       "pathType", R"(expected one of "Linear", "CatmullRom", got "Spline")"},
-      {"a trigger pointing at nothing", R"({"type": "MoveSawBlade", "sawBladePath": "../Nothing"})",
-       "sawBladePath", R"(path "../Nothing": no object "Nothing" under "Bad")"},
+      {"a path of no time", R"({"type": "SawBladePath", "duratime": 0})", "duratime",
+       R"(expected a number above 0, got 0)"},
+      {"a negative fuse", R"({"type": "Barrel", "duration": -1})", "duration",
+       R"(expected a number of at least 0, got -1)"},
+      {"a negative count of blocks", R"({"type": "Brickthorns", "ItemCount": -2})", "ItemCount",
+       R"(expected a count of at least 0, got -2)"},
+      {"a rumble louder than full", R"({"type": "Brickthorns", "volume": 1.5})", "volume",
+       R"(expected a volume from 0 to 1, got 1.5)"},
+      {"blocks falling back in time", R"({"type": "Brickthorns", "delayTime": -0.5})", "delayTime",
+       R"(expected a number of at least 0, got -0.5)"},
+      {"a group with a negative stagger", R"({"type": "OilBarrels", "delayTime": "soon"})", "delayTime",
+       R"(expected a number, got "soon")"},
+      {"columns staggered backwards", R"({"type": "StoneColumnController", "duration": -0.1})", "duration",
+       R"(expected a number of at least 0, got -0.1)"},
+      {"a part turning backwards", R"({"type": "RotateIcon", "rotationSpeed": -90})", "rotationSpeed",
+       R"(expected a number of at least 0, got -90)"},
+      {"a tween of negative time", R"({"type": "RotateIcon", "timeDuration": -1})", "timeDuration",
+       R"(expected a number of at least 0, got -1)"},
+      {"an ease nobody knows", R"({"type": "StoneColumn", "ease": "Bouncy"})", "ease", R"(expected one of "Linear")"},
+      {"a rotation mode nobody knows", R"({"type": "RotateIcon", "rotateMode": "Slow"})", "rotateMode",
+       R"(expected one of "Fast", "FastBeyond360", "WorldAxisAdd", "LocalAxisAdd", got "Slow")"},
+      {"a path kind nobody knows", R"({"type": "SawBladePath", "pathType": "Spline"})", "pathType",
+       R"(expected one of "Linear", "CatmullRom", got "Spline")"},
+      {"a trigger pointing at nothing", R"({"type": "MoveSawBlade", "sawBladePath": "../Nothing"})", "sawBladePath",
+       R"(path "../Nothing": no object "Nothing" under "Bad")"},
       {"a trigger pointing at something that is no path", R"({"type": "MoveSawBlade", "sawBladePath": "../Other"})",
        "sawBladePath", R"(object "Bad/Other" has no SawBladePath)"},
-      {"a barrel whose blast is no gear", R"({"type": "Barrel", "selfGear": "../Other"})",
-       "selfGear", R"(object "Bad/Other" has no Gear)"},
+      {"a barrel whose blast is no gear", R"({"type": "Barrel", "selfGear": "../Other"})", "selfGear",
+       R"(object "Bad/Other" has no Gear)"},
       {"an explosion given as a number", R"({"type": "AcanthosphereMove", "BarrelBlowExplosion": 5})",
        "BarrelBlowExplosion", R"(expected an object path, got 5)"},
-      {"a part list with something else in it", R"({"type": "RotateCheck", "targetObjs": ["../Other"]})",
-       "targetObjs", R"(item 0: object "Bad/Other" has no RotateIcon)"},
-      {"a setting no hazard has", R"({"type": "Gear", "speed": 3})",
-       "speed", R"(no such field)"},
+      {"a part list with something else in it", R"({"type": "RotateCheck", "targetObjs": ["../Other"]})", "targetObjs",
+       R"(item 0: object "Bad/Other" has no RotateIcon)"},
+      {"a setting no hazard has", R"({"type": "Gear", "speed": 3})", "speed", R"(no such field)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string doc = R"({"children": [{"name": "Thing", "components": [)" + c.components +
-                            R"(]}, {"name": "Other"}]})";
+    const std::string doc =
+        R"({"children": [{"name": "Thing", "components": [)" + c.components + R"(]}, {"name": "Other"}]})";
     std::string error;
     auto templ =
         engine::ParseTemplateDocument("Prefabs/Level/ResetObj/Bad", doc, engine::ComponentRegistry::Global(), error);

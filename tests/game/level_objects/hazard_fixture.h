@@ -5,11 +5,10 @@
 // manager whose effects can be listened to, and hazards placed from level-document text,
 // the way a level file places them.
 
-#include "../riding/rider_fixture.h"
-
 #include <string>
 #include <vector>
 
+#include "../riding/rider_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collision2d.h"
 #include "engine/platform/template_document.h"
@@ -120,7 +119,9 @@ class HazardTest : public RiderTest {
   // An AI rider (always on the throttle) from `x`.
   BikeAndCharacter* RideAi(float x = 0.0f) { return RootOf(Spawn("Prefabs/Riders/EnemyBlue", {x, 1.5f})); }
 
-  static bool RiderOn(BikeAndCharacter* root) { return root && root->Character && root->Character->IsConnectedToBike(); }
+  static bool RiderOn(BikeAndCharacter* root) {
+    return root && root->Character && root->Character->IsConnectedToBike();
+  }
 
   engine::GameObject* hud = nullptr;
   engine::GameObject* revive = nullptr;

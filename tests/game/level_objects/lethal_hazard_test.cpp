@@ -1,8 +1,8 @@
 // The things that kill on touch: saw blades, spiked balls (still and rising), gears. They
 // are ridden into through the physics and kill through the rider's head sensor.
-#include "hazard_fixture.h"
-
 #include <fmt/format.h>
+
+#include "hazard_fixture.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ TEST_F(LethalHazardTest, OnlyTheGearThrowsAiRidersOffAndTheyComeBack) {
     const char* type;
     bool throwsAi;
   };
-  const Case cases[] = {
-      {"SawBlade", false}, {"Acanthosphere", false}, {"AcanthosphereMove", false}, {"Gear", true}};
+  const Case cases[] = {{"SawBlade", false}, {"Acanthosphere", false}, {"AcanthosphereMove", false}, {"Gear", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Restart();

@@ -1,11 +1,10 @@
 // The hazards that move when the player comes: saws sent along paths, rising stone
 // columns, turning parts and gates; and the rolling boulder.
-#include "hazard_fixture.h"
-
 #include <fmt/format.h>
 
 #include "content/levels/rotating_art.h"
 #include "engine/render/animator.h"
+#include "hazard_fixture.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ float AngleGap(float a, float b) {
 
 // A trigger zone between 2 and 4 above the ground at x, as the zones of levels are: a box
 // dropped from above falls through it.
-std::string Zone(float x) {
-  return fmt::format(R"("position": [{}, 0], "layer": "Ignore Raycast")", x);
-}
+std::string Zone(float x) { return fmt::format(R"("position": [{}, 0], "layer": "Ignore Raycast")", x); }
 constexpr const char* kZoneShape = R"({"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2], "offset": [0, 3]})";
 
 class MovingPartsTest : public HazardTest {};
@@ -29,13 +26,14 @@ class MovingPartsTest : public HazardTest {};
 // --- Saws on paths --------------------------------------------------------------------
 
 std::string SawPathDoc() {
-  return fmt::format(R"({{"name": "SawTrigger", {}, "components": [{}, {{"type": "MoveSawBlade", "sawBladePath": "../SawPath"}}]}},
+  return fmt::format(
+      R"({{"name": "SawTrigger", {}, "components": [{}, {{"type": "MoveSawBlade", "sawBladePath": "../SawPath"}}]}},
     {{"name": "SawPath", "components": [{{"type": "SawBladePath", "enabled": false, "target": "../Saw",
         "wayPointsTR": ["P1", "P2"], "duratime": 1.0, "pathType": "Linear"}}],
       "children": [{{"name": "P1", "position": [10, 5]}}, {{"name": "P2", "position": [10, 1]}}]}},
     {{"name": "Saw", "position": [14, 5], "layer": "metal", "components": [
       {{"type": "CircleCollider2D", "radius": 0.8}}, {{"type": "SawBlade"}}, {{"type": "SawBladeArt"}}]}})",
-                     Zone(0.0f), kZoneShape);
+      Zone(0.0f), kZoneShape);
 }
 
 TEST_F(MovingPartsTest, ASawWaitsForThePlayerThenTravelsItsPathOnce) {
@@ -83,9 +81,10 @@ TEST_F(MovingPartsTest, OnlyThePlayerSendsTheSaw) {
 // Three columns under a trigger, one of them left switched on by its author: the row
 // holds it anyway.
 std::string ColumnsDoc() {
-  std::string doc = fmt::format(R"({{"name": "Row", {}, "components": [{}, {{"type": "StoneColumnController", "duration": 0.4}}],
+  std::string doc =
+      fmt::format(R"({{"name": "Row", {}, "components": [{}, {{"type": "StoneColumnController", "duration": 0.4}}],
     "children": [)",
-                                Zone(0.0f), kZoneShape);
+                  Zone(0.0f), kZoneShape);
   for (int i = 0; i < 3; ++i) {
     doc += fmt::format(R"({}{{"name": "Column{}", "position": [{}, -3], "components": [
         {{"type": "StoneColumn", "enabled": {}, "targetY": 1.5, "duration": 0.5, "ease": "Linear"}},
@@ -270,11 +269,12 @@ TEST_F(MovingPartsTest, ACheckWithoutPartsPlaysItsClipAtThePlayersFirstArrivalOn
 }
 
 TEST_F(MovingPartsTest, ThePlayerOpensTheHalvesBySwitchingTheirAnimatorOn) {
-  engine::GameObject* root = Place(fmt::format(R"({{"name": "Gate", {}, "components": [{}, {{"type": "RotateHalfsAniController"}}],
+  engine::GameObject* root =
+      Place(fmt::format(R"({{"name": "Gate", {}, "components": [{}, {{"type": "RotateHalfsAniController"}}],
     "children": [{{"name": "Doors", "position": [4, 0], "components": [{{"type": "HalvesArt", "leftHalf": "L",
         "rightHalf": "R", "openAngle": -80, "openSeconds": 0.5}}],
       "children": [{{"name": "L", "position": [0, 1]}}, {{"name": "R", "position": [4, 1]}}]}}]}})",
-                                               Zone(0.0f), kZoneShape));
+                        Zone(0.0f), kZoneShape));
   auto* gate = Get<RotateHalfsAniController>(root, "Gate");
   ASSERT_TRUE(gate);
   Frames(1);

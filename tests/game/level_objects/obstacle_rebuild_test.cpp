@@ -2,7 +2,6 @@
 // group is set off through the physics, its barrel's blast kills the rider, and the
 // revive by video rebuilds it.
 #include "../checkpoints/revive_fixture.h"
-
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/level_objects/barrel.h"

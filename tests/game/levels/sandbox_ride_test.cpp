@@ -1,11 +1,11 @@
 // The hazards' sandbox ridden in the headless game: on the throttle every trap goes off
 // behind the rider and the finish is reached; ridden too slowly a trap kills, and a revive
 // from the checkpoint before it re-arms every trap.
-#include "tests/app/binary_fixture.h"
-
 #include <fmt/format.h>
 
 #include <string>
+
+#include "tests/app/binary_fixture.h"
 
 namespace {
 
