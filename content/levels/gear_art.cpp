@@ -24,21 +24,6 @@ using engine::ColorFromHex;
 const engine::Color kBlack = ColorFromHex(0x000000);
 const engine::Color kWhite = ColorFromHex(0xFFFFFF);
 
-BurstLook SparkLook() {
-  BurstLook look;
-  look.color = ColorFromHex(0xFFE07A);
-  look.endColor = ColorFromHex(0xFF7A1A, 0.0f);
-  look.count = 22;
-  look.speed = 6.5f;
-  look.size = 0.13f;
-  look.endSize = 0.4f;
-  look.lifetime = 0.45f;
-  look.gravity = 0.6f;
-  look.radius = 0.1f;
-  look.material = FlameMaterial();
-  return look;
-}
-
 }  // namespace
 
 void GearArt::Awake() {

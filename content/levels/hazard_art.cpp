@@ -114,6 +114,21 @@ const std::shared_ptr<engine::Material>& FlameMaterial() {
   return m;
 }
 
+BurstLook SparkLook() {
+  BurstLook look;
+  look.color = engine::ColorFromHex(0xFFE07A);
+  look.endColor = engine::ColorFromHex(0xFF6A1A, 0.0f);
+  look.count = 36;
+  look.speed = 8.0f;
+  look.size = 0.3f;
+  look.endSize = 0.35f;
+  look.lifetime = 0.55f;
+  look.gravity = 0.8f;
+  look.radius = 0.15f;
+  look.material = FlameMaterial();
+  return look;
+}
+
 engine::ParticleSystem* AddBurst(engine::GameObject& parent, const std::string& name, glm::vec3 localPosition,
                                  const BurstLook& look, std::uint32_t seed) {
   engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());

@@ -45,6 +45,9 @@ struct BurstLook {
   std::shared_ptr<engine::Material> material;  ///< soft dots blended when null
 };
 
+/// Hot sparks thrown where metal meets a rider: saws, spiked balls, gears.
+BurstLook SparkLook();
+
 /// A particle system on a fresh child that only emits when told (Emit), in world space so
 /// its particles stay where they were thrown while the object moves on.
 engine::ParticleSystem* AddBurst(engine::GameObject& parent, const std::string& name, glm::vec3 localPosition,

@@ -22,21 +22,6 @@ const engine::Color kDark = ColorFromHex(0x2E3238);
 const engine::Color kBlack = ColorFromHex(0x000000);
 const engine::Color kWhite = ColorFromHex(0xFFFFFF);
 
-BurstLook SparkLook() {
-  BurstLook look;
-  look.color = ColorFromHex(0xFFE07A);
-  look.endColor = ColorFromHex(0xFF7A1A, 0.0f);
-  look.count = 24;
-  look.speed = 7.0f;
-  look.size = 0.12f;
-  look.endSize = 0.4f;
-  look.lifetime = 0.45f;
-  look.gravity = 0.6f;
-  look.radius = 0.1f;
-  look.material = FlameMaterial();
-  return look;
-}
-
 }  // namespace
 
 void SawBladeArt::Awake() {

@@ -23,21 +23,6 @@ const engine::Color kBlack = ColorFromHex(0x000000);
 const engine::Color kWhite = ColorFromHex(0xFFFFFF);
 const engine::Color kChain = ColorFromHex(0x5B616B);
 
-BurstLook SparkLook() {
-  BurstLook look;
-  look.color = ColorFromHex(0xFFE07A);
-  look.endColor = ColorFromHex(0xFF7A1A, 0.0f);
-  look.count = 18;
-  look.speed = 6.0f;
-  look.size = 0.12f;
-  look.endSize = 0.4f;
-  look.lifetime = 0.4f;
-  look.gravity = 0.6f;
-  look.radius = 0.1f;
-  look.material = FlameMaterial();
-  return look;
-}
-
 }  // namespace
 
 void SpikedBallArt::Awake() {
