@@ -1,6 +1,7 @@
 #include "content/register_content.h"
 
 #include "content/backgrounds/backgrounds.h"
+#include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
 #include "content/riders/bike_content.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
+#include "game/level_objects/hazards.h"
 #include "game/results/finish.h"
 #include "game/state/change_camera_trigger.h"
 #include "game/state/level_components.h"
@@ -21,6 +23,8 @@ void RegisterContent() {
     RegisterCheckpointComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterLevelArt(engine::ComponentRegistry::Global());
     RegisterFinishComponents(engine::ComponentRegistry::Global());
+    RegisterHazardComponents(engine::ComponentRegistry::Global());
+    content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;
@@ -29,6 +33,7 @@ void RegisterContent() {
   LevelConfig::RegisterResourceLoader();
   content::bg::RegisterBackgrounds();
   content::RegisterLevelRoots();
+  content::levels::RegisterHazardTemplates();
   content::riders::RegisterBikeContent();
   content::riders::RegisterRiderContent();
 }
