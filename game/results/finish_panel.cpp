@@ -116,15 +116,30 @@ void FinishPanel::OnEnable() {
 
 void FinishPanel::Pay() {
   paid_ = true;
-  KxGameAnalytics::GameWin(GVM::ReportedLevelNumber(), "");
-  KxUtils::adManager->showBannerAd(KxAdLocation::Over);
-  totalCoin = CoinsFor(starSum, GVM::flips);
+  const int wonLevel = GVM::currentLevel;
+  // A sandbox is a tuning rig, not a rung of the ladder: the run is rated and shown, but
+  // nothing is reported, paid or stored, and the game goes back to the player's own level.
+  sandbox_ = LevelConfig::IsSandboxNumber(wonLevel);
+  if (!sandbox_) {
+    KxGameAnalytics::GameWin(GVM::ReportedLevelNumber(), "");
+    KxUtils::adManager->showBannerAd(KxAdLocation::Over);
+  }
+  totalCoin = sandbox_ ? 0 : CoinsFor(starSum, GVM::flips);
   CountCoins();
   if (engine::Text* t = twoTotalTxt.Get()) t->text = fmt::format("+{}", 2 * totalCoin);
   if (engine::Text* t = timeTxt.Get()) t->text = InputPanel::FormatTime(totalTime);
+  if (sandbox_) {
+    GVM::currentLevel = std::max(1, engine::PlayerPrefs::GetInt("CurrentLevel", 1));
+    engine::Trace::Event("level_results", {{"level", wonLevel},
+                                           {"stars", starSum},
+                                           {"coins", 0},
+                                           {"time", totalTime},
+                                           {"next", GVM::currentLevel},
+                                           {"sandbox", true}});
+    return;
+  }
   GVM::AddCoin(totalCoin);
 
-  const int wonLevel = GVM::currentLevel;
   starLevel = "StarLevel" + std::to_string(wonLevel);
   if (!engine::PlayerPrefs::HasKey(starLevel) || engine::PlayerPrefs::GetInt(starLevel, 0) < starSum) {
     engine::PlayerPrefs::SetInt(starLevel, starSum);
@@ -261,6 +276,11 @@ void FinishPanel::NextBtn() {
   Click();
   GVM::flips = 0;
   GVM::revivePoint = glm::vec3(0.0f);
+  if (sandbox_) {
+    engine::Time::SetTimeScale(1.0f);
+    engine::SceneManager::LoadScene("Main");
+    return;
+  }
   if (GVM::passLevel >= GVM::maxLevel) GVM::DrawFreePlayLevel();
   if (!LevelConfig::HasLevel(GVM::currentLevel)) {
     // The next level is not made yet. The win is stored already, "CurrentLevel" included,
