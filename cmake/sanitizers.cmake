@@ -15,7 +15,7 @@ if(RAMPLINE_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   # The instrumentation blinds GCC's flow analysis: libstdc++'s <regex> then warns of
   # uninitialised members that the plain build proves set.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-maybe-uninitialized>)
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-maybe-uninitialized>)
 endif()
 
 # Links the sanitizer support (cmake/sanitizers/*.c: the built-in options and the GL driver
