@@ -154,6 +154,9 @@ void GlobalValuesManager::RepairStoredRanges() {
   // Bike 0 and rider 0 are the ones every player owns.
   Repair("ChoseBike", choseBike, 0, std::max(0, bikeCount - 1), 0);
   Repair("ChoseCharacter", choseCharacter, 0, std::max(0, characterCount - 1), 0);
+  // A balance below zero would be shown as a debt and spent further; the store never
+  // sells on credit, so a negative balance can only be damage.
+  Repair("Coin", coin, 0, std::numeric_limits<int>::max(), 0);
 }
 
 // --- Every frame ----------------------------------------------------------------------------
