@@ -5,6 +5,7 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "game/settings/player_settings.h"
 
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,12 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     return kExitCannotStart;
   }
   if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot, options.screenshotAt);
+  // The player's fullscreen choice reaches the window from the settings, now and on change.
+  engine::Window* shown = window.get();
+  settings::SetFullscreenHook([shown](bool on) {
+    if (shown->fullscreen() != on) shown->SetFullscreen(on);
+  });
+  if (settings::Current().fullscreen) shown->SetFullscreen(true);
 
   int result = 0;
   // --frames and --seconds both bound the run here too; whichever comes first ends it.
@@ -53,6 +60,7 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
   }
+  settings::SetFullscreenHook(nullptr);
   render.DetachWindow();
   return result;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/player_prefs.h"
 #include "game/sdk/kx_utils.h"
+#include "game/settings/player_settings.h"
 #include "game/state/device_vibrator.h"
 #include "game/state/game_root.h"
 #include "game/state/level_config.h"
@@ -111,6 +112,8 @@ void GlobalValuesManager::Awake() {
     rotationCount = 0;
   }
   vibrationOn = LoadSwitch("VibrationOn");
+  // Volumes, sizes and the window mode are needed before the first source or canvas is made.
+  settings::Load();
 
   engine::DontDestroyOnLoad(&gameObject());
 }
@@ -310,6 +313,7 @@ int GlobalValuesManager::ReportedLevelNumber() {
 
 void GlobalValuesManager::ResetStaticState() {
   instance.Reset();
+  settings::ResetForTests();
   LevelNotice::Reset();
   GameRoot::requestedTrack = 0;
   isTest = false;
