@@ -123,7 +123,8 @@ GameObject& Row(GameObject& card, const char* name, float y, const char* labelKe
   engine::RectTransform* row =
       At(name, card, kCentre, {(kRowsLeft + kRowsRight) / 2.0f, y}, {kRowsRight - kRowsLeft, kRowHeight});
   engine::RectTransform* label = Rect("Label", row->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kRowLabelWidth, 0});
-  TextLabel(label->gameObject(), "Text", labelKey, 38, TextAnchor::MiddleLeft, palette::kInk, true, false);
+  // A long name takes two lines rather than shrinking away.
+  WrapLines(TextLabel(label->gameObject(), "Text", labelKey, 38, TextAnchor::MiddleLeft, palette::kInk, true, false));
   return row->gameObject();
 }
 
@@ -235,28 +236,28 @@ ControlsPanel* BuildControlsPanel(GameObject& canvas) {
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const Action action = actions[i].action;
     const float x = i < 6 ? -355.0f : 355.0f;
-    const float y = 215.0f - static_cast<float>(i % 6) * 96.0f;
+    const float y = 192.0f - static_cast<float>(i % 6) * 92.0f;
     const std::string name = std::string("Row_") + std::string(actions[i].id);
     engine::Button* row = MakeButton(card, name.c_str(), kCentre, {x, y}, kActionRow,
                                      PlainStyle(engine::ColorFromHex(0xE6E0D2)), [p, action] {
                                        if (ControlsPanel* q = p.Get()) q->RowClick(action);
                                      });
     if (i == 0) row->navigation.focusPriority = 1;
-    engine::RectTransform* label = Rect("Action", row->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {20, 0}, {220, -12});
-    TextLabel(label->gameObject(), "Text", actions[i].textKey, 34, TextAnchor::MiddleLeft, palette::kInk, true, false);
+    engine::RectTransform* label = Rect("Action", row->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {20, 0}, {200, -12});
+    TextLabel(label->gameObject(), "Text", actions[i].textKey, 32, TextAnchor::MiddleLeft, palette::kInk, true, false);
     engine::RectTransform* inputs =
-        Rect("Inputs", row->gameObject(), {0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-256, -12});
+        Rect("Inputs", row->gameObject(), {0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-246, -12});
     engine::Text* t = TextLabel(inputs->gameObject(), "Text", "controls.input_list", 30, TextAnchor::MiddleRight,
                                 palette::kInk, false, false, {""});
     panel->rows.push_back({action, row, t->GetComponent<LocalizedText>()});
   }
 
-  engine::RectTransform* message = At("Message", card, kCentre, {-160.0f, -335.0f}, {1040.0f, 70.0f});
+  engine::RectTransform* message = At("Message", card, kCentre, {-180.0f, -345.0f}, {1000.0f, 70.0f});
   engine::Text* m = TextLabel(message->gameObject(), "Text", "controls.hint", 34, TextAnchor::MiddleCenter,
                               palette::kInk, false, false);
   panel->message = m->GetComponent<LocalizedText>();
-  MakeButton(card, "ResetBtn", kCentre, {540.0f, -335.0f}, {300.0f, 96.0f},
-             CaptionStyle(palette::kOrange, "controls.reset", 40), [p] {
+  MakeButton(card, "ResetBtn", kCentre, {515.0f, -345.0f}, {350.0f, 90.0f},
+             CaptionStyle(palette::kOrange, "controls.reset", 38), [p] {
                if (ControlsPanel* q = p.Get()) q->ResetClick();
              });
   go.SetActive(false);
