@@ -36,7 +36,9 @@ void Click() {
 
 // Volumes move in whole tenths from the buttons, whatever a drag left them at.
 float Stepped(float volume, int steps) {
-  return std::round(volume / SetPanel::kVolumeStep + static_cast<float>(steps)) * SetPanel::kVolumeStep;
+  // Divided rather than multiplied by the step: 9 / 10 is the float nearest 0.9, 9 × 0.1 is not.
+  const float perUnit = 1.0f / SetPanel::kVolumeStep;
+  return std::round(volume * perUnit + static_cast<float>(steps)) / perUnit;
 }
 
 }  // namespace
