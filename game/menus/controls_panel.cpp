@@ -4,6 +4,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_navigation.h"
 #include "game/audio/music_manager.h"
 #include "game/controls/binding_text.h"
 #include "game/controls/controls.h"
@@ -23,6 +25,7 @@ void Click() {
 void ControlsPanel::OnEnable() {
   closing_ = false;
   listening_.reset();
+  focusFirstRow_ = true;
   OpenPanel();
   ShowRows();
   if (LocalizedText* m = message.Get()) m->Set("controls.hint");
@@ -62,6 +65,18 @@ void ControlsPanel::RowClick(Action action) {
 }
 
 void ControlsPanel::Update() {
+  // The page opens over the button that opened it, and the focus would stay on whatever row
+  // lands in that place; the list starts at its first action instead, once it is there.
+  if (focusFirstRow_ && !rows.empty()) {
+    engine::UiNavigation* nav = engine::UiNavigation::current();
+    engine::Button* first = rows.front().button.Get();
+    if (!nav || !first) {
+      focusFirstRow_ = false;
+    } else if (nav->IsReachable(*first)) {
+      nav->Select(first);
+      focusFirstRow_ = false;
+    }
+  }
   if (!listening_) return;
   if (std::optional<Binding> caught = Controls::PollCapture()) {
     Take(*listening_, *caught);

@@ -50,4 +50,5 @@ class ControlsPanel : public PanelUILayer, public engine::ICancelHandler {
 
   std::optional<Action> listening_;
   bool closing_ = false;
+  bool focusFirstRow_ = false;
 };

@@ -264,6 +264,43 @@ TEST_F(SettingsRowsTest, ARebindFromThePageIsStoredReadBackAndDrivesTheAction) {
   EXPECT_FALSE(Controls::Held(Action::Brake));
 }
 
+TEST_F(SettingsRowsTest, OnAPadTheRowsAreReachedConfirmedAndRebound) {
+  OpenControls();
+  engine::UiNavigation* nav = engine::UiNavigation::current();
+  nav->SetRingVisible(true);
+  EXPECT_EQ(nav->focused(), Get<engine::Button>(kPage + "Row_brake")) << "the first action takes the focus";
+  std::set<engine::Selectable*> reachable;
+  for (engine::Selectable* s : nav->Reachable()) reachable.insert(s);
+  for (const ActionInfo& a : AllActions()) {
+    EXPECT_TRUE(reachable.count(Get<engine::Button>(kPage + "Row_" + std::string(a.id)))) << a.id;
+  }
+  EXPECT_TRUE(reachable.count(Get<engine::Button>(kPage + "ResetBtn")));
+  EXPECT_FALSE(reachable.count(Get<engine::Button>(kCard + "ControlsBtn"))) << "the page covers the settings";
+
+  // Down to throttle, confirm with the pad's A, then pull the left trigger... which brake has.
+  rt->input().QueuePadConnected(true);
+  ASSERT_TRUE(nav->Move(engine::MoveDirection::Down));
+  EXPECT_EQ(nav->focused(), Get<engine::Button>(kPage + "Row_throttle"));
+  rt->input().QueuePadButton(engine::GamepadButton::A, true);
+  Frames(1);
+  rt->input().QueuePadButton(engine::GamepadButton::A, false);
+  Frames(1);
+  ASSERT_EQ(controls->listeningFor(), Action::Throttle) << "confirm starts listening";
+  rt->input().QueuePadAxis(engine::GamepadAxis::LeftTrigger, 1.0f);
+  Frames(1);
+  rt->input().QueuePadAxis(engine::GamepadAxis::LeftTrigger, 0.0f);
+  Frames(1);
+  EXPECT_EQ(Message(), "刹车已在使用这个按键。");
+  // The right stick pushed up is free.
+  Tap(kPage + "Row_throttle");
+  rt->input().QueuePadAxis(engine::GamepadAxis::RightY, -1.0f);
+  Frames(1);
+  rt->input().QueuePadAxis(engine::GamepadAxis::RightY, 0.0f);
+  Frames(1);
+  EXPECT_EQ(store->GetString("Controls.throttle"), "Key:D,Key:Right,Pad:RightY-");
+  EXPECT_EQ(InputsOf("throttle"), "D  ·  右方向键  ·  右摇杆上");
+}
+
 TEST_F(SettingsRowsTest, AClashIsRefusedWithItsMessageAndResetBringsTheDefaultsBack) {
   OpenControls();
   Tap(kPage + "Row_brake");
