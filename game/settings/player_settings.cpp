@@ -22,8 +22,8 @@ std::function<void(bool)> fullscreenHook;
 
 int SnapUiScale(int percent) {
   const int clamped = std::clamp(percent, PlayerSettings::kUiScaleMin, PlayerSettings::kUiScaleMax);
-  const int steps = (clamped - PlayerSettings::kUiScaleMin + PlayerSettings::kUiScaleStep / 2) /
-                    PlayerSettings::kUiScaleStep;
+  const int steps =
+      (clamped - PlayerSettings::kUiScaleMin + PlayerSettings::kUiScaleStep / 2) / PlayerSettings::kUiScaleStep;
   return PlayerSettings::kUiScaleMin + steps * PlayerSettings::kUiScaleStep;
 }
 

@@ -12,7 +12,7 @@ struct PlayerSettings {
   float musicVolume = 1.0f;    // 0..1, on top of each tune's own level
   float effectsVolume = 1.0f;  // 0..1, every sound that is not music
   bool screenShake = true;
-  int uiScale = 100;           // percent, kUiScaleMin..kUiScaleMax in kUiScaleStep
+  int uiScale = 100;  // percent, kUiScaleMin..kUiScaleMax in kUiScaleStep
   bool fullscreen = false;
   bool highContrastHud = false;
 

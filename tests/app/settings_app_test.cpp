@@ -19,12 +19,15 @@ class SettingsAppTest : public BinaryTest {
     }
     return Run(all);
   }
-  static bool Has(const RunResult& r, const std::string& line) { return r.output.find(line + "\n") != std::string::npos; }
+  static bool Has(const RunResult& r, const std::string& line) {
+    return r.output.find(line + "\n") != std::string::npos;
+  }
 };
 
 TEST_F(SettingsAppTest, OutOfRangeSettingsAndANegativeBalanceAreRepairedAtStartUp) {
-  RunResult r = Launch("--frames 3 --set-pref Settings.UiScale=400 --set-pref Settings.MusicVolume=3.5 "
-                       "--set-pref Settings.Fullscreen=7 --set-pref Coin=-50");
+  RunResult r = Launch(
+      "--frames 3 --set-pref Settings.UiScale=400 --set-pref Settings.MusicVolume=3.5 "
+      "--set-pref Settings.Fullscreen=7 --set-pref Coin=-50");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* line : {"Settings.UiScale=130", "Settings.MusicVolume=1", "Settings.Fullscreen=0", "Coin=0"}) {
     EXPECT_TRUE(Has(r, line)) << line << "\n" << r.output;

@@ -1,9 +1,8 @@
 // The high-contrast HUD of the settings: the see-through glass becomes a dark plate, the
 // rims solid and the text shadows hard, for riders who lose the controls over sky and snow.
-#include "hud_fixture.h"
-
 #include "engine/ui/text.h"
 #include "game/settings/player_settings.h"
+#include "hud_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The settings panel's own rows (volumes, screen shake, UI size, fullscreen, high-contrast
 // HUD) and the controls page it opens: reached by touch and by the key/pad focus, stored,
 // and applied to the sound, the canvases and the bindings.
-#include "ui_fixture.h"
+#include <set>
 
 #include "content/ui/ui_build.h"
 #include "content/ui/ui_templates.h"
@@ -14,8 +14,7 @@
 #include "game/menus/set_panel.h"
 #include "game/settings/player_settings.h"
 #include "game/texts/texts.h"
-
-#include <set>
+#include "ui_fixture.h"
 
 namespace {
 
@@ -49,9 +48,7 @@ class SettingsRowsTest : public UiTest {
     Frames(1);
   }
   std::string Message() const { return Get<engine::Text>(kPage + "Message/Text")->text; }
-  std::string InputsOf(const char* id) const {
-    return Get<engine::Text>(kPage + "Row_" + id + "/Inputs/Text")->text;
-  }
+  std::string InputsOf(const char* id) const { return Get<engine::Text>(kPage + "Row_" + id + "/Inputs/Text")->text; }
 
   inline static const std::string kCard = "Canvas/SetPanel/Card/";
   inline static const std::string kPage = "Canvas/ControlsPanel/Card/";
@@ -63,10 +60,9 @@ class SettingsRowsTest : public UiTest {
 TEST_F(SettingsRowsTest, EveryRowIsThereAndEveryControlIsReachedByMovingTheFocus) {
   Open();
   const std::vector<std::string> controlsOnPanel = {
-      "CloseBtn",          "SoundOn",          "VibrationOn",         "LanguageEn",
-      "LanguageZh",        "ControlsBtn",      "MusicVolume/Minus",   "MusicVolume/Plus",
-      "EffectsVolume/Minus", "EffectsVolume/Plus", "ScreenShake/On",  "UiScale/Minus",
-      "UiScale/Plus",      "Fullscreen/Off",   "HighContrastHud/Off",
+      "CloseBtn",       "SoundOn",           "VibrationOn",      "LanguageEn",          "LanguageZh",
+      "ControlsBtn",    "MusicVolume/Minus", "MusicVolume/Plus", "EffectsVolume/Minus", "EffectsVolume/Plus",
+      "ScreenShake/On", "UiScale/Minus",     "UiScale/Plus",     "Fullscreen/Off",      "HighContrastHud/Off",
   };
   engine::UiNavigation* nav = engine::UiNavigation::current();
   ASSERT_NE(nav, nullptr);

@@ -85,8 +85,8 @@ TEST_F(PlayerSettingsTest, SettersKeepValuesInRangeAndOnTheScaleSteps) {
     int asked;
     int stored;
   };
-  for (const Case c : {Case{100, 100}, Case{104, 100}, Case{105, 110}, Case{130, 130}, Case{131, 130},
-                       Case{500, 130}, Case{89, 90}, Case{-40, 90}}) {
+  for (const Case c : {Case{100, 100}, Case{104, 100}, Case{105, 110}, Case{130, 130}, Case{131, 130}, Case{500, 130},
+                       Case{89, 90}, Case{-40, 90}}) {
     settings::SetUiScale(c.asked);
     EXPECT_EQ(settings::Current().uiScale, c.stored) << c.asked;
     EXPECT_EQ(PlayerPrefs::GetInt(PlayerSettings::kUiScaleKey), c.stored) << c.asked;
@@ -150,7 +150,8 @@ TEST_F(PlayerSettingsTest, OutOfRangeStoredSettingsAreRepairedWithAWarningAndWri
     if (c.key == PlayerSettings::kFullscreenKey) inForce = s.fullscreen;
     if (c.key == PlayerSettings::kHighContrastHudKey) inForce = s.highContrastHud;
     EXPECT_DOUBLE_EQ(inForce, c.expected) << c.key << "=" << c.stored;
-    const double written = c.type == Damage::Float ? PlayerPrefs::GetFloat(c.key, -9.0f) : PlayerPrefs::GetInt(c.key, -9);
+    const double written =
+        c.type == Damage::Float ? PlayerPrefs::GetFloat(c.key, -9.0f) : PlayerPrefs::GetInt(c.key, -9);
     EXPECT_DOUBLE_EQ(written, c.expected) << c.key << "=" << c.stored << ": the store agrees with the game";
   }
 }
