@@ -46,6 +46,7 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     if (shown->fullscreen() != on) shown->SetFullscreen(on);
   });
   if (settings::Current().fullscreen) shown->SetFullscreen(true);
+  bool wasFullscreen = shown->fullscreen();
 
   int result = 0;
   // --frames and --seconds both bound the run here too; whichever comes first ends it.
@@ -56,6 +57,12 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
       break;
     }
     if (!window->PumpEvents(rt)) break;
+    // F11 (or the window manager) changed the mode: the setting keeps what is on screen,
+    // so the settings panel and the next launch agree with it.
+    if (const bool now = shown->fullscreen(); now != wasFullscreen) {
+      wasFullscreen = now;
+      if (now != settings::Current().fullscreen) settings::SetFullscreen(now);
+    }
     rt.Tick(window->FrameSeconds());
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
