@@ -109,7 +109,10 @@ TEST_F(SettingsRowsTest, VolumeButtonsAndTheSliderReachWhatIsPlayingAndAreStored
   EXPECT_NEAR(Get<engine::Slider>(kCard + "MusicVolume/Slider")->value(), 0.7f, 1e-5f);
   EXPECT_TRUE(music.bkMusic->isPlaying());
 
-  // A finger drags the slider.
+  // A finger on the middle of the track, then a drag.
+  Tap(kCard + "MusicVolume/Slider");
+  EXPECT_NEAR(settings::Current().musicVolume, 0.5f, 0.02f);
+  EXPECT_NEAR(music.bkMusic->volume(), 0.2f * settings::Current().musicVolume, 1e-5f);
   Get<engine::Slider>(kCard + "MusicVolume/Slider")->SetValue(0.25f);
   EXPECT_NEAR(music.bkMusic->volume(), 0.05f, 1e-5f);
   EXPECT_FLOAT_EQ(store->GetFloat(PlayerSettings::kMusicVolumeKey, -1.0f), 0.25f);
