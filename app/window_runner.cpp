@@ -5,6 +5,7 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "game/settings/player_settings.h"
 
 #include <cstdlib>
 #include <string>
@@ -39,6 +40,13 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     return kExitCannotStart;
   }
   if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot, options.screenshotAt);
+  // The player's fullscreen choice reaches the window from the settings, now and on change.
+  engine::Window* shown = window.get();
+  settings::SetFullscreenHook([shown](bool on) {
+    if (shown->fullscreen() != on) shown->SetFullscreen(on);
+  });
+  if (settings::Current().fullscreen) shown->SetFullscreen(true);
+  bool wasFullscreen = shown->fullscreen();
 
   int result = 0;
   // --frames and --seconds both bound the run here too; whichever comes first ends it.
@@ -49,10 +57,17 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
       break;
     }
     if (!window->PumpEvents(rt)) break;
+    // F11 (or the window manager) changed the mode: the setting keeps what is on screen,
+    // so the settings panel and the next launch agree with it.
+    if (const bool now = shown->fullscreen(); now != wasFullscreen) {
+      wasFullscreen = now;
+      if (now != settings::Current().fullscreen) settings::SetFullscreen(now);
+    }
     rt.Tick(window->FrameSeconds());
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
   }
+  settings::SetFullscreenHook(nullptr);
   render.DetachWindow();
   return result;
 }

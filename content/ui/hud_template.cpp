@@ -6,8 +6,10 @@
 #include "game/hud/speed_up_btn.h"
 #include "game/hud/wind_streaks.h"
 #include "game/menus/ui_spin_rotate.h"
+#include "game/settings/player_settings.h"
 #include "game/results/finish_panel.h"
 #include "game/texts/text_keys.h"
+#include "engine/ui/text.h"
 
 #include <array>
 #include <string>
@@ -39,6 +41,19 @@ constexpr glm::vec2 kThrottleAt{-310.0f, 350.0f};
 constexpr float kBoostSide = 210.0f;
 constexpr glm::vec2 kBoostAt{-305.0f, 630.0f};
 
+// The high-contrast HUD trades the see-through glass for a dark plate that stays readable
+// over snow and sky, with solid rims and hard text shadows.
+bool HighContrast() { return settings::Current().highContrastHud; }
+engine::Color Glass() { return HighContrast() ? engine::ColorFromHex(0x05070D, 0.94f) : palette::kHudGlass; }
+engine::Color Rim() { return engine::Color(1.0f, 1.0f, 1.0f, HighContrast() ? 1.0f : 0.8f); }
+
+void HardenShadows(GameObject& go) {
+  for (engine::Shadow* s : go.GetComponentsInChildren<engine::Shadow>(true)) {
+    s->effectColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    s->effectDistance = {4.0f, -5.0f};
+  }
+}
+
 SpeedUpBtn* Control(GameObject& parent, const char* name, Move move, glm::vec2 anchor, glm::vec2 centre,
                     glm::vec2 size) {
   engine::RectTransform* r = Rect(name, parent, anchor, anchor, kCentre, centre, size);
@@ -51,15 +66,15 @@ SpeedUpBtn* Control(GameObject& parent, const char* name, Move move, glm::vec2 a
 void GlassDisc(GameObject& go, const std::shared_ptr<engine::Sprite>& icon) {
   engine::RectTransform* glow = Fill("Shadow", go, -18.0f);
   Img(glow->gameObject(), art::SoftGlow(), engine::Color(0.0f, 0.0f, 0.05f, 0.35f));
-  Img(Fill("Body", go)->gameObject(), art::Disc(), palette::kHudGlass, true);
-  Img(Fill("Rim", go)->gameObject(), art::Ring(), engine::Color(1.0f, 1.0f, 1.0f, 0.8f));
+  Img(Fill("Body", go)->gameObject(), art::Disc(), Glass(), true);
+  Img(Fill("Rim", go)->gameObject(), art::Ring(), Rim());
   Img(Fill("Icon", go, 38.0f)->gameObject(), icon, palette::kWhite);
 }
 
 // A pedal on a glass plate with its name underneath: brake and throttle.
 void Pedal(GameObject& go, engine::Color color, const char* captionKey) {
   DropShadow(go, 0.35f, 8.0f, 50.0f);
-  RoundedImg(Fill("Body", go)->gameObject(), palette::kHudGlass, 1.2f, true);
+  RoundedImg(Fill("Body", go)->gameObject(), Glass(), 1.2f, true);
   engine::RectTransform* icon = Rect("Icon", go, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 24}, {-36, -84});
   Img(icon->gameObject(), art::PedalIcon(), color)->preserveAspect = true;
   engine::RectTransform* label = Rect("Caption", go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-16, 54});
@@ -150,7 +165,7 @@ InputPanel* BuildHud(GameObject& canvas) {
 
   // --- Top: pause, level, timer ---------------------------------------------------------
   engine::Button* pause = MakeButton(hud, "StopBtn", kTopLeft, {100.0f, -100.0f}, {136.0f, 136.0f},
-                                     IconStyle(palette::kHudGlass, art::PauseIcon(), 84.0f), [panelRef] {
+                                     IconStyle(Glass(), art::PauseIcon(), 84.0f), [panelRef] {
                                        if (InputPanel* p = panelRef.Get()) p->StopBtnClick();
                                      });
   // Keys and pads pause through their own action; a focusable HUD would take the focus
@@ -159,12 +174,12 @@ InputPanel* BuildHud(GameObject& canvas) {
 
   engine::RectTransform* level = At("Level", hud, kTop, {0.0f, -66.0f}, {400.0f, 100.0f});
   DropShadow(level->gameObject(), 0.3f, 6.0f, 40.0f);
-  RoundedImg(Fill("Body", level->gameObject())->gameObject(), palette::kHudGlass, 1.6f);
+  RoundedImg(Fill("Body", level->gameObject())->gameObject(), Glass(), 1.6f);
   panel->levelTxt = TextLabel(level->gameObject(), "LevelTxt", text_keys::kLevel, 56,
                               TextAnchor::MiddleCenter, palette::kWhite, true, true, {"1"});
 
   engine::RectTransform* timer = At("Timer", hud, kTop, {0.0f, -172.0f}, {380.0f, 86.0f});
-  RoundedImg(Fill("Body", timer->gameObject())->gameObject(), engine::ColorFromHex(0x10182A, 0.45f), 1.4f);
+  RoundedImg(Fill("Body", timer->gameObject())->gameObject(), HighContrast() ? Glass() : engine::ColorFromHex(0x10182A, 0.45f), 1.4f);
   engine::RectTransform* clock = At("Clock", timer->gameObject(), {0.0f, 0.5f}, {52.0f, 0.0f}, {56.0f, 56.0f});
   Img(clock->gameObject(), art::ClockIcon(), palette::kGold);
   engine::Text* time = Label(timer->gameObject(), "TimeTxt", "00:00:00", 48, TextAnchor::MiddleCenter, palette::kGold);
@@ -195,6 +210,7 @@ InputPanel* BuildHud(GameObject& canvas) {
                           true, true, {std::to_string(FinishPanel::kCoinsPerFlip)});
   toast->text->gameObject().SetActive(false);
 
+  if (HighContrast()) HardenShadows(hud);
   hud.SetActive(false);
   return panel;
 }

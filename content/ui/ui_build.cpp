@@ -2,6 +2,7 @@
 
 #include "content/ui/ui_art.h"
 #include "engine/ui/canvas.h"
+#include "game/settings/player_settings.h"
 #include "game/texts/localized_text.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ engine::GameObject* MakeCanvas(const char* name, engine::Transform* parent, int 
   scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {1920.0f, 1080.0f};
   scaler->matchWidthOrHeight = 0.5f;
+  scaler->userScale = static_cast<float>(settings::Current().uiScale) / 100.0f;
   return go;
 }
 

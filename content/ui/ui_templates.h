@@ -6,6 +6,7 @@ class GameObject;
 
 class InputPanel;
 class RevivePanel;
+class ControlsPanel;
 class SetPanel;
 class SpeedUpBtn;
 class StartPanelPerson;
@@ -37,8 +38,12 @@ RevivePanel* BuildRevivePanel(engine::GameObject& canvas, engine::GameObject* hu
 StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
 
 // The main menu's settings panel "SetPanel" under `canvas`, switched off. Buttons under
-// SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff.
+// SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff, LanguageEn, LanguageZh,
+// ControlsBtn, and the rows MusicVolume and EffectsVolume (Minus, Slider, Plus), ScreenShake,
+// Fullscreen and HighContrastHud (On, Off), UiScale (Minus, Value, Plus).
 SetPanel* BuildSetPanel(engine::GameObject& canvas);
+// The controls page the settings open; BuildSetPanel makes it too, as the next sibling.
+ControlsPanel* BuildControlsPanel(engine::GameObject& canvas);
 
 // The finish line's banner "CaidaiPanel", the progress screen "EndLoadingPanel" and the
 // results "FinishPanel" (buttons under FinishPanel/Card: HomeBtn, DoubleBtn, NextBtn), all

@@ -47,14 +47,16 @@ bool Canvas::isRootCanvas() const {
 }
 
 float CanvasScaler::ComputeScale(glm::vec2 screen) const {
-  if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
+  // A zero or negative preference would fold the canvas away; NaN fails the test too.
+  const float user = userScale > 0.0f ? userScale : 1.0f;
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor * user, 1e-4f);
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) {
-    return 1.0f;
+    return user;
   }
   const float logW = std::log2(screen.x / referenceResolution.x);
   const float logH = std::log2(screen.y / referenceResolution.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(logW + (logH - logW) * m);
+  return std::exp2(logW + (logH - logW) * m) * user;
 }
 
 GroupState GroupStateOf(const GameObject& go) {

@@ -42,6 +42,8 @@ class CanvasScaler final : public Component {
   float matchWidthOrHeight = 0.5f;
   /// ConstantPixelSize only.
   float scaleFactor = 1.0f;
+  /// The player's size preference, multiplied into either mode's scale (1 = as designed).
+  float userScale = 1.0f;
 
   /// Window coordinates per canvas unit for a screen of `screen` window coordinates.
   float ComputeScale(glm::vec2 screen) const;

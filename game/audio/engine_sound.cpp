@@ -77,7 +77,7 @@ void MusicManager::PlayEngineSound() {
     source->SetLoop(true);
     // A muted engine that starts (say, in the next level before anything restores it) must
     // start silent rather than at full volume and fade from there.
-    source->SetVolume(isMuteEngineSound ? 0.0f : kEngineVolume);
+    source->SetVolume(isMuteEngineSound ? 0.0f : kEngineVolume * EffectsGain());
     if (source->clip()) {
       source->SetTime(kEngineStartTime);
       source->Play();
@@ -120,7 +120,7 @@ void MusicManager::UpdateEngineSound() {
   if (!source) return;
   if (source->pitch() < 1.0f) source->SetPitch(1.0f);
   // Sound switched off in the pause panel while the engine runs: it fades out and stays out.
-  const float volumeGoal = GlobalValuesManager::soundOn ? targetVolume : 0.0f;
+  const float volumeGoal = GlobalValuesManager::soundOn ? targetVolume * EffectsGain() : 0.0f;
   source->SetVolume(Lerp(source->volume(), volumeGoal, dt * volumeChangeSpeed));
   source->SetPitch(Lerp(source->pitch(), targetPitch, dt * pitchChangeSpeed));
 }

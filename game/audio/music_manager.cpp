@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/platform/resources.h"
+#include "game/settings/player_settings.h"
 #include "game/state/global_values_manager.h"
 
 #include <algorithm>
@@ -90,6 +91,8 @@ engine::AudioSource* MusicManager::CreateSourceObject(const char* objectName, bo
   auto* source = go->AddComponent<engine::AudioSource>();
   // Families start their sources themselves; a re-enabled object must not replay.
   source->SetPlayOnAwake(false);
+  // Every family made here is an effect except the two tunes, which set their own level.
+  source->SetVolume(EffectsGain());
   return source;
 }
 
@@ -105,7 +108,7 @@ void MusicManager::PlayBkMusic() {
   if (!bkMusic) bkMusic = CreateSourceObject("BkMusic", false);
   bkMusic->SetClip(_AudioClipData ? _AudioClipData->_MainSceneBgm : nullptr);
   bkMusic->SetLoop(true);
-  bkMusic->SetVolume(kBkMusicVolume);
+  bkMusic->SetVolume(kBkMusicVolume * MusicGain());
   if (bkMusic->clip()) bkMusic->Play();
 }
 
@@ -122,7 +125,7 @@ void MusicManager::PlayEvnMusic() {
   if (!evnMusic) evnMusic = CreateSourceObject("EvnMusic", false);
   evnMusic->SetClip(_AudioClipData ? _AudioClipData->GetGameSceneBgm() : nullptr);
   evnMusic->SetLoop(true);
-  evnMusic->SetVolume(kEvnMusicVolume);
+  evnMusic->SetVolume(kEvnMusicVolume * MusicGain());
   if (evnMusic->clip()) evnMusic->Play();
 }
 
@@ -138,6 +141,25 @@ void MusicManager::PauseEvnMusic() {
 
 void MusicManager::StopEvnMusic() {
   if (evnMusic) evnMusic->Stop();
+}
+
+float MusicManager::MusicGain() { return settings::Current().musicVolume; }
+
+float MusicManager::EffectsGain() { return settings::Current().effectsVolume; }
+
+void MusicManager::ApplyVolumes() {
+  if (bkMusic) bkMusic->SetVolume(kBkMusicVolume * MusicGain());
+  if (evnMusic) evnMusic->SetVolume(kEvnMusicVolume * MusicGain());
+  // The effects at full level follow at once; the one-off effects on "Sound" carry their
+  // own level and end soon, so they take the new volume from their next play.
+  const float effects = EffectsGain();
+  for (engine::AudioSource* s : {clickSound.Get(), characterSound.Get(), coinCountingSound.Get(),
+                                 dangQiSpeedUpSound.Get(), SourceOf(brakeObj), SourceOf(gasObj),
+                                 SourceOf(timeCounterObj), SourceOf(heartbeatObj)}) {
+    if (s) s->SetVolume(effects);
+  }
+  // A silenced crowd stays silent until it is next started.
+  if (cheerSound && cheerSound->volume() > 0.0f) cheerSound->SetVolume(effects);
 }
 
 void MusicManager::PlayClickSound() {
@@ -177,7 +199,7 @@ void MusicManager::PlaySound(const engine::AudioClipPtr& clip, bool loop, float 
   source->SetPlayOnAwake(false);
   source->SetClip(clip);
   source->SetLoop(loop);
-  source->SetVolume(volume);
+  source->SetVolume(volume * EffectsGain());
   source->Play();
 }
 
@@ -307,7 +329,7 @@ void MusicManager::MutePlayerLoudSound() {
 void MusicManager::RestoreOriginalVolume() {
   if (!characterSound) return;
   characterSound->SetMute(false);
-  characterSound->SetVolume(1.0f);
+  characterSound->SetVolume(EffectsGain());
 }
 
 // --- Brake and gas -----------------------------------------------------------------------------------------
@@ -374,7 +396,7 @@ void MusicManager::PlayCheerSound(engine::GameObject* cheerObj, engine::AudioSou
   if (!cheerSound) return;
   cheerSound->SetClip(FindClip("SFX_Cheer"));
   cheerSound->SetLoop(false);
-  cheerSound->SetVolume(1.0f);
+  cheerSound->SetVolume(EffectsGain());
   if (cheerSound->clip()) cheerSound->Play();
 }
 

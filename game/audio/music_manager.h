@@ -86,6 +86,12 @@ class MusicManager : public engine::Component {
 
   void PlayClickSound();
 
+  // The player's music and effects volumes (settings::Current()) on what is playing now;
+  // what starts later picks them up as it starts.
+  void ApplyVolumes();
+  static float MusicGain();
+  static float EffectsGain();
+
   // --- Effects on "Sound": a new source per play --------------------------------------------
   // A name not in the table plays nothing.
   void PlaySound(std::string_view clipName, bool loop = false, float volume = 1.0f);

@@ -1,9 +1,16 @@
 #include "game/menus/set_panel.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
+#include "game/menus/controls_panel.h"
+#include "game/settings/player_settings.h"
 #include "game/state/global_values_manager.h"
 #include "game/texts/language_setting.h"
 
@@ -18,6 +25,80 @@ void SetPanel::OnEnable() {
   ShowSwitch(GlobalValuesManager::soundOn, soundOn, soundOff);
   ShowSwitch(GlobalValuesManager::vibrationOn, vibrationOn, vibrationOff);
   ShowSwitch(GlobalValuesManager::isEnglish, languageEnglish, languageChinese);
+  ShowSettings();
+}
+
+namespace {
+
+void Click() {
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
+}
+
+// Volumes move in whole tenths from the buttons, whatever a drag left them at.
+float Stepped(float volume, int steps) {
+  // Divided rather than multiplied by the step: 9 / 10 is the float nearest 0.9, 9 × 0.1 is not.
+  const float perUnit = 1.0f / SetPanel::kVolumeStep;
+  return std::round(volume * perUnit + static_cast<float>(steps)) / perUnit;
+}
+
+}  // namespace
+
+void SetPanel::ShowSettings() {
+  const PlayerSettings& s = settings::Current();
+  if (engine::Slider* m = musicSlider.Get()) m->SetValueWithoutNotify(s.musicVolume);
+  if (engine::Slider* e = effectsSlider.Get()) e->SetValueWithoutNotify(s.effectsVolume);
+  if (engine::Text* t = uiScaleValue.Get()) t->text = std::to_string(s.uiScale) + "%";
+  ShowSwitch(s.screenShake, shakeOn, shakeOff);
+  ShowSwitch(s.fullscreen, fullscreenOn, fullscreenOff);
+  ShowSwitch(s.highContrastHud, contrastOn, contrastOff);
+}
+
+void SetPanel::MusicVolumeChanged(float volume) { settings::SetMusicVolume(volume); }
+
+void SetPanel::EffectsVolumeChanged(float volume) {
+  settings::SetEffectsVolume(volume);
+}
+
+void SetPanel::MusicVolumeStep(int steps) {
+  Click();
+  settings::SetMusicVolume(Stepped(settings::Current().musicVolume, steps));
+  ShowSettings();
+}
+
+void SetPanel::EffectsVolumeStep(int steps) {
+  settings::SetEffectsVolume(Stepped(settings::Current().effectsVolume, steps));
+  // After the change: the click is how the player hears the new effects level.
+  Click();
+  ShowSettings();
+}
+
+void SetPanel::UiScaleStep(int steps) {
+  Click();
+  settings::SetUiScale(settings::Current().uiScale + steps * PlayerSettings::kUiScaleStep);
+  ShowSettings();
+}
+
+void SetPanel::ScreenShakeClick(bool on) {
+  Click();
+  settings::SetScreenShake(on);
+  ShowSettings();
+}
+
+void SetPanel::FullscreenClick(bool on) {
+  Click();
+  settings::SetFullscreen(on);
+  ShowSettings();
+}
+
+void SetPanel::HighContrastClick(bool on) {
+  Click();
+  settings::SetHighContrastHud(on);
+  ShowSettings();
+}
+
+void SetPanel::ControlsBtnClick() {
+  Click();
+  if (ControlsPanel* c = controlsPanel.Get()) c->gameObject().SetActive(true);
 }
 
 void SetPanel::OnCancel() {

@@ -11,6 +11,7 @@
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
 #include "game/results/finish.h"
+#include "game/state/camera2d_new.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/ui_manager.h"
 
@@ -70,6 +71,10 @@ void HeadCollisonEven::OnCollisionEnter2D(const engine::Collision2D& collision) 
 
 void HeadCollisonEven::PlayerDie(bool addImpulse) {
   GlobalValuesManager::ZhenDong(kDeathVibrationMs);
+  // The crash is felt in the view as well as in the hand.
+  if (engine::GameObject* cam = engine::GameObject::Find("Main Camera")) {
+    if (auto* view = cam->GetComponent<Camera2DNew>()) view->Shake(kCrashShake, kCrashShakeSeconds);
+  }
   if (MusicManager* music = MusicManager::instance.Get()) {
     music->MutePlayerLoudSound();
     if (const auto& clips = music->_AudioClipData) {

@@ -33,6 +33,9 @@ class HeadCollisonEven : public engine::Component {
   static constexpr float kAiReviveDelay = 1.0f;
   static constexpr float kFailSoundDelay = 1.0f;
   static constexpr long kDeathVibrationMs = 1000;
+  // The view's jolt at the player's crash: units off the framing, and game seconds.
+  static constexpr float kCrashShake = 0.35f;
+  static constexpr float kCrashShakeSeconds = 0.45f;
 
   HeadCollisonEven();
 

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/trace.h"
+#include "game/settings/player_settings.h"
 
 #include <glm/common.hpp>
 
@@ -93,6 +94,16 @@ void Camera2DNew::SetCameraToMove(engine::Transform* target) {
 
 void Camera2DNew::SetObjectToTrack(engine::Rigidbody2D* body) { objectToTrack = body; }
 
+void Camera2DNew::Shake(float amplitude, float seconds) {
+  if (!settings::Current().screenShake) return;
+  if (!(amplitude > 0.0f) || !(seconds > 0.0f) || !std::isfinite(amplitude) || !std::isfinite(seconds)) return;
+  // A second jolt during the first takes over if it is the stronger one.
+  if (shakeLeft_ > 0.0f && amplitude < shakeAmplitude_ * (shakeLeft_ / shakeDuration_)) return;
+  shakeAmplitude_ = amplitude;
+  shakeDuration_ = seconds;
+  shakeLeft_ = seconds;
+}
+
 void Camera2DNew::LateUpdate() {
   const float dt = engine::Time::deltaTime();
 
@@ -114,6 +125,16 @@ void Camera2DNew::LateUpdate() {
   Offset.x = Lerp(OffsetXStarValue, OffsetXEndValue - kOffsetShift, t);
   if (targetY == kCheerHeight) OffsetY = Lerp(OffsetY, kCheerHeight, 3.0f * dt);
 
+  shakeOffset_ = glm::vec2(0.0f);
+  if (shakeLeft_ > 0.0f) {
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    // Two unrelated sines rather than random numbers: the same crash shakes the same way,
+    // and the jolt fades to nothing instead of stopping on an offset.
+    const float fade = shakeLeft_ / shakeDuration_;
+    const float phase = (shakeDuration_ - shakeLeft_) * 40.0f;
+    shakeOffset_ = shakeAmplitude_ * fade * glm::vec2(std::sin(phase * 1.3f), std::sin(phase * 0.9f + 1.7f));
+  }
+
   engine::GameObject* rig = cameraToMove.Get();
   engine::Rigidbody2D* body = objectToTrack.Get();
   // Only a body that interpolates moves smoothly between physics steps; following one
@@ -121,5 +142,5 @@ void Camera2DNew::LateUpdate() {
   if (!rig || !body || body->interpolation() == engine::RigidbodyInterpolation2D::None) return;
   const glm::vec3 p = body->transform().position();
   rig->transform().SetPosition(
-      {p.x + Offset.x, p.y + OffsetY, Offset.z - ZoomFactor * SpeedZoomOffset.y + p.z});
+      {p.x + Offset.x + shakeOffset_.x, p.y + OffsetY + shakeOffset_.y, Offset.z - ZoomFactor * SpeedZoomOffset.y + p.z});
 }

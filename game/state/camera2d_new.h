@@ -60,6 +60,11 @@ class Camera2DNew : public engine::Component {
   void SetFinish();
   void SetCameraToMove(engine::Transform* target);
   void SetObjectToTrack(engine::Rigidbody2D* body);
+  // A jolt of the view that dies away over `seconds` of game time, at most `amplitude`
+  // units off the framing. Players who turned screen shake off in the settings get none.
+  void Shake(float amplitude, float seconds);
+  // Where the current shake has pushed the rig this frame (zero when none).
+  glm::vec2 ShakeOffset() const { return shakeOffset_; }
 
   // The tilt's share of the way to its target rotation: it stops before arriving.
   static constexpr float kTiltEnd = 0.8f;
@@ -75,6 +80,10 @@ class Camera2DNew : public engine::Component {
   float slowMotionDuration = 4.0f;
   engine::RoutineHandle tilt_ = 0;
   bool slowMotionOver_ = false;
+  float shakeAmplitude_ = 0.0f;
+  float shakeDuration_ = 0.0f;
+  float shakeLeft_ = 0.0f;
+  glm::vec2 shakeOffset_{0.0f};
 };
 
 // Normalised linear blend along the shorter arc; the parameter is clamped to 0..1.

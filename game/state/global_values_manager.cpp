@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/player_prefs.h"
 #include "game/sdk/kx_utils.h"
+#include "game/settings/player_settings.h"
 #include "game/state/device_vibrator.h"
 #include "game/state/game_root.h"
 #include "game/state/level_config.h"
@@ -111,6 +112,8 @@ void GlobalValuesManager::Awake() {
     rotationCount = 0;
   }
   vibrationOn = LoadSwitch("VibrationOn");
+  // Volumes, sizes and the window mode are needed before the first source or canvas is made.
+  settings::Load();
 
   engine::DontDestroyOnLoad(&gameObject());
 }
@@ -154,6 +157,9 @@ void GlobalValuesManager::RepairStoredRanges() {
   // Bike 0 and rider 0 are the ones every player owns.
   Repair("ChoseBike", choseBike, 0, std::max(0, bikeCount - 1), 0);
   Repair("ChoseCharacter", choseCharacter, 0, std::max(0, characterCount - 1), 0);
+  // A balance below zero would be shown as a debt and spent further; the store never
+  // sells on credit, so a negative balance can only be damage.
+  Repair("Coin", coin, 0, std::numeric_limits<int>::max(), 0);
 }
 
 // --- Every frame ----------------------------------------------------------------------------
@@ -307,6 +313,7 @@ int GlobalValuesManager::ReportedLevelNumber() {
 
 void GlobalValuesManager::ResetStaticState() {
   instance.Reset();
+  settings::ResetForTests();
   LevelNotice::Reset();
   GameRoot::requestedTrack = 0;
   isTest = false;

@@ -3,6 +3,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -85,6 +87,33 @@ TEST_F(RectTransformTest, CanvasScalerFollowsTheScreen) {
     scaler->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
     EXPECT_NEAR(canvas->size().x * c.scale, static_cast<float>(c.screen.x), 0.01f);
+  }
+}
+
+TEST_F(RectTransformTest, ThePlayersSizePreferenceMultipliesEitherModesScale) {
+  struct Case {
+    CanvasScaler::ScaleMode mode;
+    glm::ivec2 screen;
+    float user;
+    float scale;
+  };
+  const Case cases[] = {
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, {1920, 1080}, 1.3f, 1.3f},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, {960, 540}, 0.9f, 0.45f},
+      {CanvasScaler::ScaleMode::ConstantPixelSize, {1920, 1080}, 1.2f, 2.4f},  // scaleFactor 2
+      // Nothing that would fold the canvas away: zero, negative and NaN count as 1.
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, {1920, 1080}, 0.0f, 1.0f},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, {1920, 1080}, -2.0f, 1.0f},
+      {CanvasScaler::ScaleMode::ScaleWithScreenSize, {1920, 1080}, std::nanf(""), 1.0f},
+  };
+  auto* scaler = canvasObject->GetComponent<CanvasScaler>();
+  scaler->scaleFactor = 2.0f;
+  for (const Case& c : cases) {
+    rt->GetService<RenderService>().SetScreenSize(c.screen);
+    scaler->uiScaleMode = c.mode;
+    scaler->userScale = c.user;
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.screen.x << " user " << c.user;
+    EXPECT_NEAR(canvas->size().x * c.scale, static_cast<float>(c.screen.x), 0.01f) << "fewer units, bigger UI";
   }
 }
 

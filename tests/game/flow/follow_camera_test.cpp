@@ -1,6 +1,7 @@
 // The follow camera of the "Game" scene and the zones that reframe it.
 #include "game/state/camera2d_new.h"
 #include "game/state/change_camera_trigger.h"
+#include "game/settings/player_settings.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -28,7 +29,10 @@ class FollowCameraTest : public ::testing::Test {
     rt.reset();
     rt = std::make_unique<engine::Runtime>();
   }
-  void TearDown() override { rt.reset(); }
+  void TearDown() override {
+    rt.reset();
+    settings::ResetForTests();
+  }
 
   // "Main Camera" with its editor zoom set before it wakes, moving itself.
   Camera2DNew* MakeCamera(float zoom = 0.0f, float offsetY = 0.0f) {
@@ -92,6 +96,36 @@ TEST_F(FollowCameraTest, FollowsOnlyABodyThatInterpolates) {
     }
     // The glide runs whether or not anything is followed.
     EXPECT_FLOAT_EQ(cam->Offset.x, -4.0f) << c.what;
+  }
+}
+
+TEST_F(FollowCameraTest, AShakeJoltsTheFollowedViewAndDiesAwayUnlessThePlayerTurnedItOff) {
+  for (const bool shakeOn : {true, false}) {
+    SetUp();
+    settings::Current().screenShake = shakeOn;
+    MakeCamera();
+    cam->SetObjectToTrack(MakeBody({3.0f, 4.0f, 0.5f}, RigidbodyInterpolation2D::Interpolate));
+    Frames(150);
+    const glm::vec3 framed = CamPos();
+    cam->Shake(0.35f, 0.45f);
+    float largest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+      Frames(1);
+      const glm::vec3 off = CamPos() - framed;
+      EXPECT_NEAR(off.x, cam->ShakeOffset().x, 1e-5f);
+      EXPECT_NEAR(off.y, cam->ShakeOffset().y, 1e-5f);
+      EXPECT_FLOAT_EQ(off.z, 0.0f) << "a shake never changes the depth";
+      largest = std::max(largest, glm::length(glm::vec2(off)));
+    }
+    if (shakeOn) {
+      EXPECT_GT(largest, 0.1f);
+      EXPECT_LE(largest, 0.35f * 1.42f);
+    } else {
+      EXPECT_EQ(largest, 0.0f) << "screen shake off: no jolt at all";
+    }
+    Frames(15);  // past 0.45 s
+    EXPECT_EQ(CamPos(), framed) << "the view settles back on its framing";
+    EXPECT_EQ(cam->ShakeOffset(), glm::vec2(0.0f));
   }
 }
 

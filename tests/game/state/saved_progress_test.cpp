@@ -139,6 +139,8 @@ TEST_F(SavedProgressTest, StoredIndexesOutOfRangeAreRepairedBeforeAnythingUsesTh
       {"ChoseCharacter", 5, &G::choseCharacter, 0}, {"CurrentLevel", 0, &G::currentLevel, 9},
       {"CurrentLevel", 500, &G::currentLevel, 9},  {"CurrentLevel", 120, &G::currentLevel, 120},
       {"UnlockLevel", 500, &G::unlockLevel, 120},  {"UnlockLevel", -3, &G::unlockLevel, 1},
+      {"Coin", -250, &G::coin, 0},                 {"Coin", -1, &G::coin, 0},
+      {"Coin", 0, &G::coin, 0},                    {"Coin", 2000000000, &G::coin, 2000000000},
   };
   for (const RangeCase& c : cases) {
     Quit();

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/font_library.h"
+#include "game/controls/bind_result.h"
+#include "game/controls/binding_text.h"
 #include "game/state/global_values_manager.h"
 #include "game/texts/text_keys.h"
 #include "game/texts/texts.h"
@@ -179,6 +181,22 @@ TEST_F(ShippedTextsTest, BothTablesHaveEveryKeyAndReadCleanly) {
   ASSERT_TRUE(Texts::Table(Language::Chinese));
   EXPECT_GT(Texts::Table(Language::English)->entries.size(), 30u);
   for (const std::string_view key : text_keys::kAll) {
+    for (const Language l : {Language::English, Language::Chinese}) {
+      EXPECT_TRUE(Texts::Table(l)->Has(key)) << key << " in " << Texts::TablePath(l);
+    }
+  }
+  // What the controls page picks at run time: the actions, the refusals, the inputs' names.
+  std::vector<std::string> controlsKeys = AllBindingTextKeys();
+  for (const ActionInfo& a : AllActions()) controlsKeys.emplace_back(a.textKey);
+  for (const BindRefusal r : {BindRefusal::Clash, BindRefusal::Reserved, BindRefusal::Invalid}) {
+    BindResult result;
+    result.refusal = r;
+    controlsKeys.emplace_back(result.messageKey());
+  }
+  for (const char* k : {"controls.press", "controls.bound", "controls.hint", "controls.input_list"}) {
+    controlsKeys.emplace_back(k);
+  }
+  for (const std::string& key : controlsKeys) {
     for (const Language l : {Language::English, Language::Chinese}) {
       EXPECT_TRUE(Texts::Table(l)->Has(key)) << key << " in " << Texts::TablePath(l);
     }
