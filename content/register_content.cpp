@@ -8,6 +8,7 @@
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
+#include "game/level_objects/force_objects.h"
 #include "game/results/finish.h"
 #include "game/state/change_camera_trigger.h"
 #include "game/state/level_components.h"
@@ -21,6 +22,7 @@ void RegisterContent() {
     RegisterCheckpointComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterLevelArt(engine::ComponentRegistry::Global());
     RegisterFinishComponents(engine::ComponentRegistry::Global());
+    RegisterForceObjectComponents(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;
