@@ -51,6 +51,10 @@ void SpringCar::OnCollisionExit2D(const engine::Collision2D& collision) {
 }
 
 void SpringCar::OnTriggerEnter2D(engine::Collider2D& other) {
+  // A solid spring hears the bike's wheel sensors (triggers) too; only a trigger spring
+  // throws this way.
+  const engine::Collider2D* own = GetComponent<engine::Collider2D>();
+  if (!own || !own->isTrigger()) return;
   if (!level_objects::OnPlayerLayer(other.gameObject()) || hasHit) return;
   engine::Log::Info(kLog);
   hasHit = true;
