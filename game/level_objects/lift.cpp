@@ -121,8 +121,11 @@ void LiftUpOrDown::Move() {
   for (const engine::Ref<engine::GameObject>& gear : gears) {
     engine::GameObject* g = gear.Get();
     if (!g) continue;
-    // Turned by the literal angle: the shortest way to a whole number of turns is no turn.
-    gearTurns_.push_back(engine::DOLocalRotate(g->transform(), {0.0f, 0.0f, -kGearDegreesPerSecond * duration},
-                                               duration, engine::RotateMode::FastBeyond360));
+    // Turned by the literal angle (the shortest way to a whole number of turns is no turn),
+    // in step with the platform they drive.
+    engine::TweenPtr turn = engine::DOLocalRotate(g->transform(), {0.0f, 0.0f, -kGearDegreesPerSecond * duration},
+                                                  duration, engine::RotateMode::FastBeyond360);
+    turn->SetEase(ease);
+    gearTurns_.push_back(turn);
   }
 }

@@ -29,7 +29,11 @@ engine::Routine RoadRing::DelayCall(float seconds, std::function<void()> action,
 }
 
 void RoadRing::Roll() {
-  if (engine::Rigidbody2D* body = BodyOf(targetObj)) body->SetFreezeRotation(false);
+  if (engine::Rigidbody2D* body = BodyOf(targetObj)) {
+    body->SetFreezeRotation(false);
+    // A ring that has stood still a while is asleep and would not notice.
+    body->WakeUp();
+  }
   const engine::Ref<engine::GameObject> ring = targetObj;
   StartCoroutine(DelayCall(delayTimes, [ring] {
     if (engine::Rigidbody2D* body = BodyOf(ring)) body->SetBodyType(engine::RigidbodyType2D::Static);
