@@ -55,8 +55,8 @@ class ForceObjectTest : public RidingWorldTest {
   BikeAndCharacter* Player(float x = 0.0f) { return Rider("BikeAndCharacter", x); }
   // An AI rider that does not drive itself.
   BikeAndCharacter* Ai(float x = 0.0f) {
-    BikeAndCharacter* r = Rider("Prefabs/Riders/EnemyBlue", x);
-    if (r) r->isStop = true;
+    BikeAndCharacter* r = AiInAir(x, 1.5f);
+    Run(1.0);
     return r;
   }
   // The assembly at (x, y); settled on the ground for a second unless `settle` is false.
