@@ -73,6 +73,19 @@ CLI::Validator Checked(const NumberRule& rule) {
       "", "");
 }
 
+const NumberRule kSandbox{"a sandbox level", LevelConfig::SANDBOX_FIRST, LevelConfig::SANDBOX_LAST, true};
+
+// A level of the ladder, or a sandbox level; refusals speak of the ladder.
+CLI::Validator CheckedLevel(const NumberRule& ladder) {
+  return CLI::Validator(
+      [ladder](std::string& text) {
+        std::string problem, ignored;
+        if (ReadNumber(text, ladder, problem) || ReadNumber(text, kSandbox, ignored)) return std::string();
+        return problem;
+      },
+      "", "");
+}
+
 // Only called on text the option's check passed.
 double Number(const std::string& text, const NumberRule& rule) {
   std::string ignored;
@@ -136,8 +149,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--frames", frames, "Stop after this many frames; with --seconds, whichever comes first")
       ->check(Checked(kFrames))
       ->type_name("N");
-  auto* levelOpt = cli.add_option("--level", level, "Start straight in solo level N (" + Range(kLevel) + ")")
-                       ->check(Checked(kLevel))
+  auto* levelOpt = cli.add_option("--level", level,
+                                  "Start straight in solo level N (" + Range(kLevel) + ", or a sandbox level " +
+                                      Range(kSandbox) + ")")
+                       ->check(CheckedLevel(kLevel))
                        ->type_name("N");
   cli.add_option("--race", race, "Start straight in a race on track N (" + Range(kRace) + ")")
       ->check(Checked(kRace))
@@ -172,7 +187,10 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   if (!dt.empty()) o.dt = Number(dt, kDt);
   if (!seconds.empty()) o.seconds = Number(seconds, kSeconds);
   if (!frames.empty()) o.frames = static_cast<long>(Number(frames, kFrames));
-  if (!level.empty()) o.level = static_cast<int>(Number(level, kLevel));
+  if (!level.empty()) {
+    std::string ignored;
+    o.level = static_cast<int>(ReadNumber(level, kLevel, ignored) ? Number(level, kLevel) : Number(level, kSandbox));
+  }
   if (!race.empty()) o.race = static_cast<int>(Number(race, kRace));
   if (!seed.empty()) o.seed = static_cast<unsigned>(Number(seed, kSeed));
   if (!at.empty()) o.screenshotAt = Number(at, kAt);
@@ -191,6 +209,15 @@ long HeadlessFrameLimit(const AppOptions& options, bool screenshot) {
 }
 
 std::string CheckStartContent(const AppOptions& options) {
+  if (options.level && LevelConfig::IsSandboxNumber(*options.level)) {
+    if (LevelConfig::HasSandbox(*options.level)) return {};
+    std::vector<int> sandboxes;
+    for (int id = LevelConfig::SANDBOX_FIRST; id <= LevelConfig::SANDBOX_LAST; ++id) {
+      if (LevelConfig::HasSandbox(id)) sandboxes.push_back(id);
+    }
+    return fmt::format("--level {}: the game has no sandbox level {} (sandbox levels: {})", *options.level,
+                       *options.level, Spans(sandboxes));
+  }
   if (options.level && !LevelConfig::HasLevel(*options.level)) {
     return fmt::format("--level {}: the game has no content for level {} yet (levels with content: {})", *options.level,
                        *options.level, Spans(LevelConfig::LevelsWithContent()));

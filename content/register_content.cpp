@@ -1,6 +1,7 @@
 #include "content/register_content.h"
 
 #include "content/backgrounds/backgrounds.h"
+#include "content/level_objects/force_object_art.h"
 #include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
 #include "content/riders/bike_content.h"
@@ -23,6 +24,7 @@ void RegisterContent() {
     content::levels::RegisterLevelArt(engine::ComponentRegistry::Global());
     RegisterFinishComponents(engine::ComponentRegistry::Global());
     RegisterForceObjectComponents(engine::ComponentRegistry::Global());
+    content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;

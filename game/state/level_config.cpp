@@ -77,6 +77,8 @@ bool LevelConfig::HasLevel(int levelId) {
   return levelId >= 1 && levelId <= LEVEL_COUNT && HasTemplate(LevelObjPath(levelId));
 }
 
+bool LevelConfig::HasSandbox(int levelId) { return IsSandboxNumber(levelId) && HasTemplate(LevelObjPath(levelId)); }
+
 bool LevelConfig::HasTrack(int pveId) { return pveId >= 1 && pveId <= PVE_COUNT && HasTemplate(PVELevelPath(pveId)); }
 
 std::vector<int> LevelConfig::LevelsWithContent() {

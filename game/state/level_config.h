@@ -23,6 +23,11 @@ class LevelConfig final : public engine::Asset {
  public:
   static constexpr int LEVEL_COUNT = 120;
   static constexpr int PVE_COUNT = 32;
+  /// Sandbox levels: solo level documents numbered outside the ladder, for tuning level
+  /// objects and taking pictures of them. Only `--level` opens them; the menu, the results
+  /// and free play never do.
+  static constexpr int SANDBOX_FIRST = 901;
+  static constexpr int SANDBOX_LAST = 999;
 
   // Authored with the asset; the initial values are the catalogue's defaults.
   bool PVE = false;
@@ -99,6 +104,9 @@ class LevelConfig final : public engine::Asset {
   /// here before it starts one; nothing else decides that a level exists.
   static bool HasLevel(int levelId);
   static bool HasTrack(int pveId);
+  /// A number in the sandbox range whose level document exists.
+  static bool HasSandbox(int levelId);
+  static bool IsSandboxNumber(int levelId) { return levelId >= SANDBOX_FIRST && levelId <= SANDBOX_LAST; }
   /// The solo levels that have content, in order.
   static std::vector<int> LevelsWithContent();
 
