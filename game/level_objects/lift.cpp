@@ -86,7 +86,9 @@ void Pedal::OnTriggerEnter2D(engine::Collider2D& other) {
 
 void Pedal::Update() {
   if (!startLift) return;
-  transform().Translate({0.0f, kStep, 0.0f}, engine::Space::Self);
+  // A step already at its height stays there: every part of the bike rolling in asks for
+  // the rise, and each would otherwise lift it another step.
+  if (transform().localPosition().y < Ydistance) transform().Translate({0.0f, kStep, 0.0f}, engine::Space::Self);
   if (transform().localPosition().y >= Ydistance) startLift = false;
 }
 

@@ -59,7 +59,7 @@ class Lift : public engine::Component {
 };
 
 // A rising step: the player touching it raises it 0.1 s later, 0.6 up its own up axis
-// every frame until its local height reaches Ydistance.
+// every frame until its local height reaches Ydistance, where it stays.
 class Pedal : public engine::Component {
  public:
   Pedal();

@@ -168,6 +168,27 @@ TEST_F(LiftTest, ARisingStepStartsATenthOfASecondAfterTheTouchAndStopsAtItsHeigh
   EXPECT_FLOAT_EQ(pedal->transform().localPosition().y, top);
 }
 
+TEST_F(LiftTest, ARisingStepRisesOnceHoweverManyPartsOfTheBikeRollIn) {
+  // The bike rolls in: wheels, frame and rider touch the trigger one after another, and
+  // touch it again on a second pass.
+  BikeAndCharacter* rider = Player(0.0f);
+  ASSERT_NE(rider, nullptr);
+  engine::GameObject* placed = Place(
+      {{"children",
+        {{{"name", "Step"},
+          {"position", {20.0, -3.0}},
+          {"components",
+           {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {6.0, 10.0}}, {"offset", {-12.0, 0.0}}},
+            {{"type", "Pedal"}, {"Ydistance", -2.0}}}}}}}});
+  auto* pedal = Of<Pedal>(placed, "Step");
+  ASSERT_NE(pedal, nullptr);
+  Roll(rider, 3.0f);
+  Run(3.0);
+  const float top = pedal->transform().localPosition().y;
+  EXPECT_GE(top, -2.0f);
+  EXPECT_LE(top, -2.0f + Pedal::kStep + 1e-3f) << "one rise to its height, not a step per part";
+}
+
 json RisingAt(float x, float height, float duration, float delay) {
   return {{"children",
            {{{"name", "Riser"},
