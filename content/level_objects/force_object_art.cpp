@@ -24,7 +24,9 @@ void RegisterForceObjectArt(engine::ComponentRegistry& registry) {
   registry.Register<BlastArt>("BlastArt")
       .Field("size", &BlastArt::size)
       .Field("color", &BlastArt::color)
-      .Field("depth", &BlastArt::depth);
+      .Field("depth", &BlastArt::depth)
+      .Field("clip", &BlastArt::clip)
+      .Field("volume", &BlastArt::volume);
   registry.Register<LiftRails>("LiftRails")
       .Field("width", &LiftRails::width)
       .Field("height", &LiftRails::height)
@@ -53,7 +55,9 @@ void RegisterForceObjectArt(engine::ComponentRegistry& registry) {
   registry.Register<ForcePointArt>("ForcePointArt")
       .Field("width", &ForcePointArt::width)
       .Field("color", &ForcePointArt::color)
-      .Field("depth", &ForcePointArt::depth);
+      .Field("depth", &ForcePointArt::depth)
+      .Field("clip", &ForcePointArt::clip)
+      .Field("volume", &ForcePointArt::volume);
   registry.Register<PlankArt>("PlankArt")
       .Field("width", &PlankArt::width)
       .Field("height", &PlankArt::height)
@@ -62,7 +66,9 @@ void RegisterForceObjectArt(engine::ComponentRegistry& registry) {
   registry.Register<StoneArt>("StoneArt")
       .Field("radius", &StoneArt::radius)
       .Field("color", &StoneArt::color)
-      .Field("depth", &StoneArt::depth);
+      .Field("depth", &StoneArt::depth)
+      .Field("clip", &StoneArt::clip)
+      .Field("volume", &StoneArt::volume);
   registry.Register<LiftZoneArt>("LiftZoneArt")
       .Field("size", &LiftZoneArt::size)
       .Field("color", &LiftZoneArt::color)

@@ -71,6 +71,7 @@ void ForcePointArt::Update() {
   if (const AddForce2Body* p = point_.Get(); p && p->pushes() != seenPushes_) {
     seenPushes_ = p->pushes();
     sincePush_ = 0.0f;
+    PlayClip(clip, volume);
   }
   const float press = std::max(0.0f, 1.0f - sincePush_ / 0.3f);
   if (engine::GameObject* b = button_.Get()) b->transform().SetLocalPosition({0.0f, 0.05f - 0.1f * press, 0.1f});
@@ -142,6 +143,8 @@ void StoneArt::Awake() {
 
 void StoneArt::Update() {
   const bool pushing = stone_ && stone_->flag;
+  if (pushing && !pushing_) PlayClip(clip, volume);
+  pushing_ = pushing;
   if (engine::MeshRenderer* s = seams_.Get(); s && s->enabled() != pushing) s->SetEnabled(pushing);
   if (engine::ParticleSystem* d = dust_.Get()) {
     d->emission.rateOverTime = pushing ? 40.0f : 0.0f;

@@ -4,6 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/render/color.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
 class MeshRenderer;
@@ -25,6 +27,9 @@ class ForcePointArt : public engine::Component {
   engine::Color color = engine::ColorFromHex(0x7CFF6B);
   /// The plate's depth: a little in front of the road's face, which it is set into.
   float depth = -0.06f;
+  /// Heard at each push (a name in the sound table).
+  std::string clip;
+  float volume = 0.7f;
 
  protected:
   void Awake() override;
@@ -61,6 +66,9 @@ class StoneArt : public engine::Component {
   float radius = 1.2f;
   engine::Color color = engine::ColorFromHex(0x8A8F99);
   float depth = 0.3f;
+  /// Heard when a push window opens (a name in the sound table).
+  std::string clip;
+  float volume = 0.7f;
 
  protected:
   void Awake() override;
@@ -70,6 +78,7 @@ class StoneArt : public engine::Component {
   engine::Ref<Stone> stone_;
   engine::Ref<engine::MeshRenderer> seams_;
   engine::Ref<engine::ParticleSystem> dust_;
+  bool pushing_ = false;
 };
 
 }  // namespace content::level_objects

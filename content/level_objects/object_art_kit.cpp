@@ -5,6 +5,7 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
+#include "game/audio/music_manager.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
@@ -101,6 +102,11 @@ engine::ParticleSystem* AddSparkEmitter(engine::GameObject& parent, const std::s
   p->emission.rateOverTime = 0.0f;
   p->overLifetime.enabled = true;
   return p;
+}
+
+void PlayClip(const std::string& clip, float volume) {
+  if (clip.empty()) return;
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(clip, false, volume);
 }
 
 float Scatter(int i, int salt) {

@@ -44,6 +44,10 @@ void AddArc(engine::Mesh& mesh, glm::vec2 centre, float innerRadius, float outer
 engine::ParticleSystem* AddSparkEmitter(engine::GameObject& parent, const std::string& name, glm::vec3 at,
                                         std::uint32_t seed);
 
+/// Plays `clip` (a name in the sound manager's table) once at `volume`; an empty name, or no
+/// sound manager, plays nothing.
+void PlayClip(const std::string& clip, float volume);
+
 /// A fixed scatter in -1..1 for index `i` of pattern `salt`.
 float Scatter(int i, int salt);
 

@@ -183,6 +183,7 @@ void BlastArt::Update() {
     sinceBlast_ = 0.0f;
     if (engine::ParticleSystem* p = smoke_.Get()) p->Emit(26);
     if (engine::ParticleSystem* p = sparks_.Get()) p->Emit(30);
+    PlayClip(clip, volume);
   }
   if (engine::GameObject* f = flash_.Get()) {
     const bool on = sinceBlast_ < 0.18f;

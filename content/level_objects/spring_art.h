@@ -4,6 +4,8 @@
 #include "engine/core/object.h"
 #include "engine/render/color.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
 class ParticleSystem;
@@ -52,6 +54,9 @@ class BlastArt : public engine::Component {
   float size = 1.6f;
   engine::Color color = engine::ColorFromHex(0xFF7A1A);
   float depth = 0.6f;
+  /// Heard at each blast (a name in the sound table); the blast itself is silent.
+  std::string clip;
+  float volume = 0.5f;
 
  protected:
   void Awake() override;

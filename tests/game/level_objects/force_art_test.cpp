@@ -112,4 +112,44 @@ TEST_F(ForceArtTest, ABoostPadFlashesAndThrowsSparksAtEachPush) {
   EXPECT_GT(sparks->particleCount(), 10);
 }
 
+TEST_F(ForceArtTest, TheSilentObjectsLooksPlayTheClipTheLevelGivesThem) {
+  struct Case {
+    const char* name;
+    json components;
+    const char* clip;
+    float volume;
+  };
+  const json trigger = {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {3.0, 4.0}}, {"offset", {0.0, 2.0}}};
+  const Case cases[] = {
+      {"blast", {trigger, {{"type", "ForwardBomb"}}, {{"type", "BlastArt"}, {"clip", "SFX_Explosion"}}}, "SFX_Explosion", 0.5f},
+      {"stone", {trigger, {{"type", "Stone"}, {"forceMagnitude", 1}}, {{"type", "StoneArt"}, {"clip", "SFX_StoneDown"}, {"volume", 0.6}}},
+       "SFX_StoneDown", 0.6f},
+      {"force point",
+       {{{"type", "BoxCollider2D"}, {"size", {3.0, 0.4}}, {"offset", {0.0, 0.2}}},
+        {{"type", "AddForce2Body"}, {"BodyRd", "/Box"}},
+        {{"type", "ForcePointArt"}, {"clip", "SFX_Impact_Wood"}}},
+       "SFX_Impact_Wood", 0.7f},
+  };
+  auto table = std::make_shared<AudioClipData>();
+  for (const char* name : {"SFX_Explosion", "SFX_StoneDown", "SFX_Impact_Wood"}) table->audioClips.push_back(SilentClip(name, 0.5));
+  MusicWith(table);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BikeAndCharacter* rider = PlayerInAir(0.0f, 2.0f);
+    engine::GameObject* placed = Place(
+        {{"children",
+          {{{"name", "Thing"}, {"components", c.components}},
+           {{"name", "Box"}, {"position", {30.0, 30.0}},
+            {"components", {{{"type", "Rigidbody2D"}, {"gravityScale", 0}}, {{"type", "BoxCollider2D"}}}}}}}});
+    Run(1.0);
+    const auto played = SoundsPlayed();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].first, c.clip);
+    EXPECT_FLOAT_EQ(played[0].second, c.volume);
+    engine::DestroyImmediate(placed);
+    engine::DestroyImmediate(&rider->gameObject());
+    if (engine::GameObject* sound = engine::GameObject::Find("Sound")) engine::DestroyImmediate(sound);
+  }
+}
+
 }  // namespace
