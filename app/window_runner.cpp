@@ -5,7 +5,6 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
-#include "game/state/device_vibrator.h"
 
 #include <cstdlib>
 #include <string>
@@ -40,8 +39,6 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     return kExitCannotStart;
   }
   if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot, options.screenshotAt);
-  // There is no phone vibrator here; a connected gamepad rumbles instead.
-  DeviceVibrator::UseGamepad(&window->input());
 
   int result = 0;
   // --frames and --seconds both bound the run here too; whichever comes first ends it.
@@ -56,7 +53,6 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
   }
-  DeviceVibrator::UseGamepad(nullptr);
   render.DetachWindow();
   return result;
 }

@@ -1,5 +1,6 @@
 // One frame of a busy screen: 200 widgets, three parallax layers and 2,000 particles,
-// through the null backend (gathering, batching and UI submission; no pixels).
+// through the null backend (gathering, batching and UI submission; no pixels). With the
+// argument 1 every label shrinks to fit its box, as the game's labels do.
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace engine;
 
-void BuildScene(Runtime& rt, int widgets, int particles) {
+void BuildScene(Runtime& rt, int widgets, int particles, bool shrinkToFit) {
   rt.GetService<RenderService>().SetScreenSize({1920, 1080});
   GameObject* cam = GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
@@ -75,6 +76,7 @@ void BuildScene(Runtime& rt, int widgets, int particles) {
       auto* t = go->AddComponent<Text>();
       t->text = fmt::format("#{}", i);
       t->fontSize = 24;
+      if (shrinkToFit) t->ShrinkToFit(10);
     } else {
       auto* img = go->AddComponent<Image>();
       img->sprite = panel;
@@ -88,6 +90,7 @@ void BuildScene(Runtime& rt, int widgets, int particles) {
         t->text = "Go";
         t->fontSize = 28;
         t->alignment = TextAnchor::MiddleCenter;
+        if (shrinkToFit) t->ShrinkToFit(10);
       }
     }
   }
@@ -96,7 +99,7 @@ void BuildScene(Runtime& rt, int widgets, int particles) {
 void BM_DrawUiScene(benchmark::State& state) {
   Runtime rt;
   const int widgets = 200, particles = 2000;
-  BuildScene(rt, widgets, particles);
+  BuildScene(rt, widgets, particles, state.range(0) != 0);
   // Let the fountain fill up and every text get set once.
   for (int i = 0; i < 300; ++i) rt.Tick(1.0 / 60.0);
   auto& render = rt.GetService<RenderService>();
@@ -112,6 +115,6 @@ void BM_DrawUiScene(benchmark::State& state) {
   state.counters["widgets"] = widgets;
   state.counters["triangles"] = render.stats().triangles;
 }
-BENCHMARK(BM_DrawUiScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawUiScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/backgrounds/backgrounds.h"
 #include "content/level_objects/force_object_art.h"
+#include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
 #include "content/riders/bike_content.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
 #include "game/level_objects/force_objects.h"
+#include "game/level_objects/hazards.h"
 #include "game/results/finish.h"
 #include "game/state/change_camera_trigger.h"
 #include "game/state/level_components.h"
@@ -25,6 +27,8 @@ void RegisterContent() {
     RegisterFinishComponents(engine::ComponentRegistry::Global());
     RegisterForceObjectComponents(engine::ComponentRegistry::Global());
     content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
+    RegisterHazardComponents(engine::ComponentRegistry::Global());
+    content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;
@@ -33,6 +37,7 @@ void RegisterContent() {
   LevelConfig::RegisterResourceLoader();
   content::bg::RegisterBackgrounds();
   content::RegisterLevelRoots();
+  content::levels::RegisterHazardTemplates();
   content::riders::RegisterBikeContent();
   content::riders::RegisterRiderContent();
 }

@@ -38,11 +38,11 @@ void RegisterForceObjectArt(engine::ComponentRegistry& registry) {
       .Field("thickness", &LiftPlatformArt::thickness)
       .Field("stripeColor", &LiftPlatformArt::stripeColor)
       .Field("depth", &LiftPlatformArt::depth);
-  registry.Register<GearArt>("GearArt")
-      .Field("radius", &GearArt::radius)
-      .Field("teeth", &GearArt::teeth)
-      .Field("color", &GearArt::color)
-      .Field("depth", &GearArt::depth);
+  registry.Register<PlatformGearArt>("PlatformGearArt")
+      .Field("radius", &PlatformGearArt::radius)
+      .Field("teeth", &PlatformGearArt::teeth)
+      .Field("color", &PlatformGearArt::color)
+      .Field("depth", &PlatformGearArt::depth);
   registry.Register<RisingBlockArt>("RisingBlockArt")
       .Field("size", &RisingBlockArt::size)
       .Field("color", &RisingBlockArt::color)
@@ -58,11 +58,11 @@ void RegisterForceObjectArt(engine::ComponentRegistry& registry) {
       .Field("depth", &ForcePointArt::depth)
       .Field("clip", &ForcePointArt::clip)
       .Field("volume", &ForcePointArt::volume);
-  registry.Register<PlankArt>("PlankArt")
-      .Field("width", &PlankArt::width)
-      .Field("height", &PlankArt::height)
-      .Field("color", &PlankArt::color)
-      .Field("depth", &PlankArt::depth);
+  registry.Register<PushedPlankArt>("PushedPlankArt")
+      .Field("width", &PushedPlankArt::width)
+      .Field("height", &PushedPlankArt::height)
+      .Field("color", &PushedPlankArt::color)
+      .Field("depth", &PushedPlankArt::depth);
   registry.Register<StoneArt>("StoneArt")
       .Field("radius", &StoneArt::radius)
       .Field("color", &StoneArt::color)

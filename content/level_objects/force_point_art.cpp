@@ -81,7 +81,7 @@ void ForcePointArt::Update() {
   }
 }
 
-void PlankArt::Awake() {
+void PushedPlankArt::Awake() {
   engine::MeshRenderer* r = levels::AddArtChild(gameObject(), "Plank", {0.0f, 0.0f, depth});
   engine::Mesh& m = *r->mesh;
   const float hw = width * 0.5f, hh = height * 0.5f;

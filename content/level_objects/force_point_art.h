@@ -48,7 +48,7 @@ class ForcePointArt : public engine::Component {
 
 /// A wooden plank `size` (width, height) with grain lines and nail heads: a body a force
 /// point pushes about. The object's origin is its middle.
-class PlankArt : public engine::Component {
+class PushedPlankArt : public engine::Component {
  public:
   float width = 4.0f;
   float height = 0.5f;

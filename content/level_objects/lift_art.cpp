@@ -73,7 +73,7 @@ void LiftPlatformArt::Awake() {
   AddBox(m, {-0.12f, -thickness - 1.4f}, {0.12f, -thickness}, Mix(steel, kBlack, 0.25f), 0.05f);
 }
 
-void GearArt::Awake() {
+void PlatformGearArt::Awake() {
   engine::MeshRenderer* r = levels::AddArtChild(gameObject(), "Gear", {0.0f, 0.0f, depth});
   engine::Mesh& m = *r->mesh;
   const int n = std::max(teeth, 4);

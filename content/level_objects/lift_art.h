@@ -42,7 +42,7 @@ class LiftPlatformArt : public engine::Component {
 
 /// A toothed gear wheel of `radius` with `teeth` teeth, a hub and spokes, so its turning
 /// shows. Drawn at its object, which a moving platform turns.
-class GearArt : public engine::Component {
+class PlatformGearArt : public engine::Component {
  public:
   float radius = 0.9f;
   int teeth = 12;

@@ -2,13 +2,16 @@
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_kit.h"
 #include "content/ui/ui_art.h"
+#include "content/ui/ui_templates.h"
 
 #include "engine/platform/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
 #include "game/menus/msg_panel.h"
 #include "game/state/interim_menu.h"
+#include "game/menus/set_panel.h"
 #include "game/state/main_root.h"
+#include "game/texts/text_keys.h"
 
 namespace content::scenes {
 
@@ -80,8 +83,8 @@ void BuildInterimMenu(engine::GameObject& root) {
   auto* menu = panel.AddComponent<InterimMainMenu>();
 
   engine::RectTransform* title = ui::Rect("Title", panel, {0, 1}, {0, 1}, {0, 1}, {70, -50}, {900, 150});
-  ui::Label(title->gameObject(), "Text", "Rampline", 120, engine::TextAnchor::MiddleLeft, ColorFromHex(0xFFFFFF), true,
-            true);
+  ui::TextLabel(title->gameObject(), "Text", "game.title", 120, engine::TextAnchor::MiddleLeft, ColorFromHex(0xFFFFFF),
+                true, true);
 
   // Coin balance, top right.
   engine::RectTransform* coins = ui::Rect("CoinBar", panel, {1, 1}, {1, 1}, {1, 1}, {-60, -60}, {400, 110});
@@ -96,9 +99,18 @@ void BuildInterimMenu(engine::GameObject& root) {
 
   // Play, bottom right, with the level it starts above it.
   engine::RectTransform* level = ui::Rect("LevelLabel", panel, {1, 0}, {1, 0}, {1, 0}, {-90, 300}, {560, 80});
-  menu->levelTxt = ui::Label(level->gameObject(), "Text", "LEVEL 1", 54, engine::TextAnchor::MiddleCenter,
-                             ColorFromHex(0xFFFFFF), true, true);
-  menu->playBtn = ui::MakeButton(panel, "PlayBtn", "PLAY", ColorFromHex(0xFF7A2E), {1, 0}, {-90, 110}, {560, 180}, 96);
+  menu->levelTxt = ui::TextLabel(level->gameObject(), "Text", text_keys::kLevel, 54,
+                                 engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFFFFF), true, true, {"1"});
+  menu->playBtn =
+      ui::MakeButton(panel, "PlayBtn", "menu.play", ColorFromHex(0xFF7A2E), {1, 0}, {-90, 110}, {560, 180}, 96);
+  menu->playBtn->navigation.focusPriority = 1;  // keys and pads start on Play, not on the gear
+
+  // Settings, beside the coins; the panel itself lies over the whole menu.
+  menu->setBtn = content::ui::MakeButton(panel, "SetBtn", {1, 1}, {-490, -60}, {110, 110},
+                                         content::ui::IconStyle(ColorFromHex(0x17243F, 0.78f),
+                                                                content::ui::art::GearIcon(), 76.0f, true),
+                                         nullptr);
+  menu->setPanel = &content::ui::BuildSetPanel(*canvas)->gameObject();
 
   // Why Play (or the level the game came back from) did not start: a notice across the
   // middle, off until there is one, gone after a few seconds.

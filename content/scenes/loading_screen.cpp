@@ -5,9 +5,11 @@
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
+#include "game/results/finish_panel.h"
 #include "game/state/load_panel.h"
+#include "game/texts/text_keys.h"
 
-#include <array>
+#include <string>
 
 namespace content::scenes {
 
@@ -15,14 +17,6 @@ namespace {
 
 using engine::ColorFromHex;
 
-// What a new rider should know; one is shown per start.
-constexpr std::array<const char*, 5> kTips = {
-    "Tip: lean back before a landing so the rear wheel touches down first.",
-    "Tip: every flip you land pays 100 coins at the finish.",
-    "Tip: beat a level's pass time for all three stars.",
-    "Tip: crashed? Watch a video to ride on from the last checkpoint.",
-    "Tip: 25 solo levels passed open the races against four rivals.",
-};
 
 // A dusk sky over three lavender ridges, and a rider cresting the nearest one.
 void BuildDuskScenery(engine::GameObject& root) {
@@ -87,17 +81,20 @@ void BuildLoadingScreen() {
   engine::GameObject& panel = panelRect->gameObject();
 
   engine::RectTransform* title = ui::Rect("Title", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {1400, 220});
-  ui::Label(title->gameObject(), "Text", "Rampline", 168, engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFF4E6),
-            true, true);
+  ui::TextLabel(title->gameObject(), "Text", "game.title", 168, engine::TextAnchor::MiddleCenter,
+                ColorFromHex(0xFFF4E6), true, true);
   engine::RectTransform* tag = ui::Rect("Tagline", panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -330}, {1400, 60});
-  ui::Label(tag->gameObject(), "Text", "ride the ramps · land the flips", 40, engine::TextAnchor::MiddleCenter,
-            ColorFromHex(0xFFE0D0, 0.9f), false, true);
+  ui::TextLabel(tag->gameObject(), "Text", "loading.tagline", 40, engine::TextAnchor::MiddleCenter,
+                ColorFromHex(0xFFE0D0, 0.9f), false, true);
 
   engine::Slider* slider = ui::MakeProgressBar(panel, "LoadSlider", {0.5f, 0}, {0, 170}, {980, 40},
                                                ColorFromHex(0x0C0A1E, 0.7f), ColorFromHex(0xFFA24C));
+  // What a new rider should know; one is shown per start.
+  const auto& tips = text_keys::kLoadingTips;
+  const std::string_view tipKey = tips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(tips.size())))];
   engine::RectTransform* tip = ui::Rect("Tip", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 92}, {1500, 60});
-  ui::Label(tip->gameObject(), "Text", kTips[static_cast<size_t>(engine::Random::Range(0, int(kTips.size())))], 34,
-            engine::TextAnchor::MiddleCenter, ColorFromHex(0xD9D2F2), false, true);
+  ui::TextLabel(tip->gameObject(), "Text", tipKey, 34, engine::TextAnchor::MiddleCenter,
+                ColorFromHex(0xD9D2F2), false, true, {std::to_string(FinishPanel::kCoinsPerFlip)});
 
   auto* loader = panel.AddComponent<LoadPanel>();
   loader->loadSlider = slider;

@@ -11,14 +11,16 @@ engine::Image* Panel(engine::GameObject& go, engine::Color color, float shadowAl
   return RoundedImg(body->gameObject(), color, 1.0f, /*hits=*/true);
 }
 
-engine::Button* MakeButton(engine::GameObject& parent, const char* name, const char* caption, engine::Color color,
+engine::Button* MakeButton(engine::GameObject& parent, const char* name, const char* captionKey, engine::Color color,
                            glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int fontSize) {
   engine::RectTransform* r = Rect(name, parent, anchor, anchor, anchor, pos, size);
   engine::Image* body = Panel(r->gameObject(), color, 0.45f);
   // A lighter band along the top gives the button some body.
   engine::RectTransform* shine = Rect("Shine", body->gameObject(), {0, 0.5f}, {1, 1}, {0.5f, 1}, {0, -8}, {-28, -14});
   RoundedImg(shine->gameObject(), engine::Color(1.0f, 1.0f, 1.0f, 0.16f));
-  Label(r->gameObject(), "Text", caption, fontSize, engine::TextAnchor::MiddleCenter, engine::Color(1.0f), true, true);
+  engine::RectTransform* caption = Fill("Caption", r->gameObject(), 20.0f);
+  TextLabel(caption->gameObject(), "Text", captionKey, fontSize, engine::TextAnchor::MiddleCenter, engine::Color(1.0f),
+            true, true);
   // Presses land on the body and climb to the button on the named object.
   auto* button = r->gameObject().AddComponent<engine::Button>();
   button->targetGraphic = body;

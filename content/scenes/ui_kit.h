@@ -9,15 +9,17 @@ namespace content::scenes::ui {
 
 using content::ui::Fill;
 using content::ui::Label;
+using content::ui::TextLabel;
 using content::ui::MakeCanvas;
 using content::ui::Rect;
 
 // A rounded panel under `go`: a soft shadow behind it ("Shadow") and the body ("Body").
 engine::Image* Panel(engine::GameObject& go, engine::Color color, float shadowAlpha = 0.4f);
 
-// A rounded button `name` under `parent` with a bold caption. The button sits on the named
-// object (so input scripts tap it by its path); the image it tints is its child "Body".
-engine::Button* MakeButton(engine::GameObject& parent, const char* name, const char* caption, engine::Color color,
+// A rounded button `name` under `parent` with a bold caption, the text `captionKey` of the
+// tables. The button sits on the named object (so input scripts tap it by its path); the
+// image it tints is its child "Body".
+engine::Button* MakeButton(engine::GameObject& parent, const char* name, const char* captionKey, engine::Color color,
                            glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int fontSize);
 
 // A loading bar: a rounded track with a fill that follows the value. It shows progress

@@ -5,7 +5,6 @@
 #include "content/ui/ui_templates.h"
 #include "game/hud/input_panel.h"
 #include "game/hud/speed_up_btn.h"
-#include "game/menus/language_localization.h"
 #include "game/menus/ui_animate.h"
 #include "game/menus/ui_spin_rotate.h"
 #include "game/race/battle_jump_panel.h"
@@ -21,8 +20,10 @@ using engine::TextAnchor;
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr float kBadgeSide = 400.0f;
 
-// A big round badge with the count on it; rays turn slowly behind it.
-GameObject* CountBadge(GameObject& parent, const char* name, const char* text, engine::Color color, int fontSize) {
+// A big round badge with the count on it (a number, or a text of the tables by its key);
+// rays turn slowly behind it.
+GameObject* CountBadge(GameObject& parent, const char* name, const char* number, const char* key, engine::Color color,
+                       int fontSize) {
   engine::RectTransform* r = At(name, parent, kCentre, {0.0f, 10.0f}, {kBadgeSide, kBadgeSide});
   GameObject& go = r->gameObject();
   engine::RectTransform* burst = Fill("Burst", go, -150.0f);
@@ -33,7 +34,13 @@ GameObject* CountBadge(GameObject& parent, const char* name, const char* text, e
   Img(Fill("Body", go, 16.0f)->gameObject(), art::Disc(), color);
   engine::RectTransform* shine = Rect("Shine", go, {0.2f, 0.55f}, {0.8f, 0.95f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   Img(shine->gameObject(), art::SoftGlow(), engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
-  Label(go, "Text", text, fontSize, TextAnchor::MiddleCenter, palette::kWhite);
+  // Kept inside the white rim.
+  GameObject& face = Fill("Face", go, 50.0f)->gameObject();
+  if (key) {
+    TextLabel(face, "Text", key, fontSize, TextAnchor::MiddleCenter, palette::kWhite);
+  } else {
+    Label(face, "Text", number, fontSize, TextAnchor::MiddleCenter, palette::kWhite);
+  }
   go.SetActive(false);
   return &go;
 }
@@ -45,7 +52,6 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
   Img(go, nullptr, engine::Color(0.02f, 0.03f, 0.08f, 0.55f), true);
   auto* invitation = go.AddComponent<BattleJumpPanel>();
   invitation->startPanelPerson = &countdown;
-  auto* lang = go.AddComponent<LanguageLocalization>();
 
   engine::RectTransform* card = At("Card", go, kCentre, {0.0f, 0.0f}, {1100.0f, 760.0f});
   DropShadow(card->gameObject(), 0.5f, 18.0f, 80.0f);
@@ -54,7 +60,7 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
   RoundedImg(header->gameObject(), palette::kPurple, 1.6f);
   engine::RectTransform* seam = Rect("Seam", header->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50});
   Img(seam->gameObject(), nullptr, palette::kPurple);
-  BilingualLabel(header->gameObject(), *lang, "Title", "RACE CHALLENGE", "挑战赛", 72, palette::kWhite, true);
+  Caption(header->gameObject(), "Title", "invitation.title", 72, palette::kWhite, true);
 
   engine::RectTransform* trophy = At("Trophy", card->gameObject(), kCentre, {0.0f, 110.0f}, {260.0f, 260.0f});
   Img(Fill("Glow", trophy->gameObject(), -60.0f)->gameObject(), art::SoftGlow(), engine::WithAlpha(palette::kGold, 0.5f));
@@ -62,20 +68,20 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
   trophy->gameObject().AddComponent<UiAnimate>()->shakeAngle = 6.0f;
 
   engine::RectTransform* text = At("Text", card->gameObject(), kCentre, {0.0f, -80.0f}, {960.0f, 110.0f});
-  BilingualLabel(text->gameObject(), *lang, "Line", "Race four riders for big coin prizes!", "挑战四位车手，赢取丰厚金币！", 46,
-            palette::kInk, false);
+  WrapLines(Caption(text->gameObject(), "Line", "invitation.line", 46, palette::kInk, false));
 
   const engine::Ref<BattleJumpPanel> p(invitation);
   engine::Button* race = MakeButton(card->gameObject(), "RaceBtn", kCentre, {-230.0f, -250.0f}, {400.0f, 150.0f},
                                     PlainStyle(palette::kPurple), [p] {
                                       if (BattleJumpPanel* q = p.Get()) q->BattleJump();
                                     });
-  BilingualLabel(race->gameObject(), *lang, "Caption", "RACE!", "去比赛", 56, palette::kWhite, true);
+  Caption(Fill("Caption", race->gameObject(), 20.0f)->gameObject(), "Text", "invitation.race", 56, palette::kWhite, true);
   engine::Button* play = MakeButton(card->gameObject(), "PlayBtn", kCentre, {230.0f, -250.0f}, {400.0f, 150.0f},
                                     PlainStyle(palette::kGreen), [p] {
                                       if (BattleJumpPanel* q = p.Get()) q->StartGame();
                                     });
-  BilingualLabel(play->gameObject(), *lang, "Caption", "PLAY LEVEL", "继续闯关", 50, palette::kWhite, true);
+  Caption(Fill("Caption", play->gameObject(), 20.0f)->gameObject(), "Text", "invitation.play", 50, palette::kWhite, true);
+  play->navigation.focusPriority = 1;
   go.SetActive(false);
   return &go;
 }
@@ -94,10 +100,10 @@ StartPanelPerson* BuildSoloCountdown(GameObject& canvas, SpeedUpBtn* throttle, I
   Img(mask->gameObject(), nullptr, engine::ColorFromHex(0x0B1020, 0.8f));
   countdown->imageMask = &mask->gameObject();
 
-  countdown->image3 = CountBadge(go, "Count3", "3", palette::kRed, 270);
-  countdown->image2 = CountBadge(go, "Count2", "2", palette::kOrange, 270);
-  countdown->image1 = CountBadge(go, "Count1", "1", engine::ColorFromHex(0xF2B705), 270);
-  countdown->imageGo = CountBadge(go, "CountGo", "GO!", palette::kGreen, 180);
+  countdown->image3 = CountBadge(go, "Count3", "3", nullptr, palette::kRed, 270);
+  countdown->image2 = CountBadge(go, "Count2", "2", nullptr, palette::kOrange, 270);
+  countdown->image1 = CountBadge(go, "Count1", "1", nullptr, engine::ColorFromHex(0xF2B705), 270);
+  countdown->imageGo = CountBadge(go, "CountGo", nullptr, "countdown.go", palette::kGreen, 180);
   countdown->battlePage = InvitationPage(go, *countdown);
   return countdown;
 }

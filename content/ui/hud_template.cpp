@@ -6,8 +6,11 @@
 #include "game/hud/speed_up_btn.h"
 #include "game/hud/wind_streaks.h"
 #include "game/menus/ui_spin_rotate.h"
+#include "game/results/finish_panel.h"
+#include "game/texts/text_keys.h"
 
 #include <array>
+#include <string>
 
 namespace content::ui {
 
@@ -54,13 +57,13 @@ void GlassDisc(GameObject& go, const std::shared_ptr<engine::Sprite>& icon) {
 }
 
 // A pedal on a glass plate with its name underneath: brake and throttle.
-void Pedal(GameObject& go, engine::Color color, const char* caption) {
+void Pedal(GameObject& go, engine::Color color, const char* captionKey) {
   DropShadow(go, 0.35f, 8.0f, 50.0f);
   RoundedImg(Fill("Body", go)->gameObject(), palette::kHudGlass, 1.2f, true);
   engine::RectTransform* icon = Rect("Icon", go, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 24}, {-36, -84});
   Img(icon->gameObject(), art::PedalIcon(), color)->preserveAspect = true;
-  engine::RectTransform* label = Rect("Caption", go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 54});
-  Label(label->gameObject(), "Text", caption, 34, TextAnchor::MiddleCenter, palette::kWhite);
+  engine::RectTransform* label = Rect("Caption", go, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-16, 54});
+  TextLabel(label->gameObject(), "Text", captionKey, 34, TextAnchor::MiddleCenter, palette::kWhite);
 }
 
 engine::GameObject* Badge(GameObject& parent, const char* name, engine::Color color) {
@@ -127,7 +130,8 @@ void BuildBoost(GameObject& hud, SpeedUpBtn& boost) {
   Img(Fill("Icon", go, 44.0f)->gameObject(), art::BoltIcon(), palette::kWhite);
 
   GameObject* xOne = Badge(go, "XOne", palette::kGold);
-  Label(*xOne, "Text", "X1", 42, TextAnchor::MiddleCenter, palette::kInk, true, false);
+  // One free boost: a count, the same in every language.
+  Label(*xOne, "Text", "\u00D71", 42, TextAnchor::MiddleCenter, palette::kInk, true, false);
   boost.XOne = xOne;
   GameObject* ad = Badge(go, "AD", palette::kPurple);
   Img(Fill("Icon", *ad, 10.0f)->gameObject(), art::VideoIcon(), palette::kWhite)->preserveAspect = true;
@@ -145,15 +149,19 @@ InputPanel* BuildHud(GameObject& canvas) {
   const engine::Ref<InputPanel> panelRef(panel);
 
   // --- Top: pause, level, timer ---------------------------------------------------------
-  MakeButton(hud, "StopBtn", kTopLeft, {100.0f, -100.0f}, {136.0f, 136.0f},
-             IconStyle(palette::kHudGlass, art::PauseIcon(), 84.0f), [panelRef] {
-               if (InputPanel* p = panelRef.Get()) p->StopBtnClick();
-             });
+  engine::Button* pause = MakeButton(hud, "StopBtn", kTopLeft, {100.0f, -100.0f}, {136.0f, 136.0f},
+                                     IconStyle(palette::kHudGlass, art::PauseIcon(), 84.0f), [panelRef] {
+                                       if (InputPanel* p = panelRef.Get()) p->StopBtnClick();
+                                     });
+  // Keys and pads pause through their own action; a focusable HUD would take the focus
+  // from the ride and stand the riding actions down.
+  pause->navigation.mode = engine::Navigation::Mode::None;
 
   engine::RectTransform* level = At("Level", hud, kTop, {0.0f, -66.0f}, {400.0f, 100.0f});
   DropShadow(level->gameObject(), 0.3f, 6.0f, 40.0f);
   RoundedImg(Fill("Body", level->gameObject())->gameObject(), palette::kHudGlass, 1.6f);
-  panel->levelTxt = Label(level->gameObject(), "LevelTxt", "LEVEL 1", 56, TextAnchor::MiddleCenter, palette::kWhite);
+  panel->levelTxt = TextLabel(level->gameObject(), "LevelTxt", text_keys::kLevel, 56,
+                              TextAnchor::MiddleCenter, palette::kWhite, true, true, {"1"});
 
   engine::RectTransform* timer = At("Timer", hud, kTop, {0.0f, -172.0f}, {380.0f, 86.0f});
   RoundedImg(Fill("Body", timer->gameObject())->gameObject(), engine::ColorFromHex(0x10182A, 0.45f), 1.4f);
@@ -172,9 +180,9 @@ InputPanel* BuildHud(GameObject& canvas) {
   GlassDisc(forward->gameObject(), art::LeanForwardIcon());
 
   SpeedUpBtn* brake = Control(hud, "Brake", Move::EnumisBraking, kBottomRight, kBrakeAt, kBrakeSize);
-  Pedal(brake->gameObject(), palette::kRed, "BRAKE");
+  Pedal(brake->gameObject(), palette::kRed, "hud.brake");
   SpeedUpBtn* throttle = Control(hud, "SpeedUp", Move::EnumisSpeedUp, kBottomRight, kThrottleAt, kThrottleSize);
-  Pedal(throttle->gameObject(), palette::kGreen, "GAS");
+  Pedal(throttle->gameObject(), palette::kGreen, "hud.gas");
 
   SpeedUpBtn* boost = Control(hud, "Gas", Move::EnumisGas, kBottomRight, kBoostAt, {kBoostSide, kBoostSide});
   BuildBoost(hud, *boost);
@@ -183,7 +191,8 @@ InputPanel* BuildHud(GameObject& canvas) {
   engine::RectTransform* flip = At("FlipToast", hud, kTop, {0.0f, -300.0f}, {700.0f, 120.0f});
   auto* toast = flip->gameObject().AddComponent<FlipToast>();
   engine::RectTransform* flipText = At("Text", flip->gameObject(), kCentre, {0.0f, 0.0f}, {700.0f, 120.0f});
-  toast->text = Label(flipText->gameObject(), "Label", "FLIP! +100", 84, TextAnchor::MiddleCenter, palette::kGold);
+  toast->text = TextLabel(flipText->gameObject(), "Label", "hud.flip", 84, TextAnchor::MiddleCenter, palette::kGold,
+                          true, true, {std::to_string(FinishPanel::kCoinsPerFlip)});
   toast->text->gameObject().SetActive(false);
 
   hud.SetActive(false);

@@ -14,6 +14,7 @@
 #include "game/state/caidai.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
+#include "game/texts/localized_text.h"
 
 #include <fmt/format.h>
 
@@ -30,6 +31,8 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
+// How far above its resting place the finish ribbon starts, in canvas units.
+constexpr float kRibbonDrop = 20.0f;
 
 // One palette per background theme, in the catalogue's order: snow, sand, grass,
 // volcanic, beach, race.
@@ -88,8 +91,9 @@ void BuildCaidai(GameObject& canvas) {
   engine::RectTransform* root = Fill("CaidaiPanel", canvas);
   GameObject& go = root->gameObject();
   auto* banner = go.AddComponent<Caidai>();
-  auto* lang = go.AddComponent<LanguageLocalization>();
-  engine::RectTransform* ribbon = Rect("Ribbon", go, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 230.0f},
+  // The ribbon starts just above its resting place: it settles over the five seconds and
+  // its title is whole by the time the progress screen comes up.
+  engine::RectTransform* ribbon = Rect("Ribbon", go, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kRibbonDrop},
                                        {1180.0f, 170.0f});
   GameObject& r = ribbon->gameObject();
   // Swallow-tail ends behind the band.
@@ -103,7 +107,7 @@ void BuildCaidai(GameObject& canvas) {
   Img(top->gameObject(), nullptr, palette::kGold);
   engine::RectTransform* bottom = Rect("Gold2", r, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10.0f}, {-60.0f, 10.0f});
   Img(bottom->gameObject(), nullptr, palette::kGold);
-  BilingualLabel(Fill("Title", r)->gameObject(), *lang, "Text", "FINISH!", "完成!", 100, palette::kWhite);
+  Caption(Fill("Title", r, 20.0f)->gameObject(), "Text", "finish.banner", 100, palette::kWhite);
   banner->caidai = ribbon;
   go.SetActive(false);
 }
@@ -125,18 +129,14 @@ void BuildVideoMsg(GameObject& canvas, const char* name, engine::Color colour) {
 }
 
 // A row of the results: icon, caption, and the number that counts up.
-engine::Text* CoinRow(GameObject& card, LanguageLocalization& lang, const char* name, float y,
-                      const std::shared_ptr<engine::Sprite>& icon, engine::Color iconColour, const char* en,
-                      const char* cn) {
+engine::Text* CoinRow(GameObject& card, const char* name, float y, const std::shared_ptr<engine::Sprite>& icon,
+                      engine::Color iconColour, const char* captionKey) {
   engine::RectTransform* row = At(name, card, kCentre, {0.0f, y}, {760.0f, 84.0f});
   GameObject& go = row->gameObject();
   RoundedImg(go, engine::WithAlpha(palette::kInk, 0.07f), 0.8f);
   Img(At("Icon", go, {0.0f, 0.5f}, {58.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), icon, iconColour);
   engine::RectTransform* caption = Rect("Caption", go, {0, 0}, {0.6f, 1}, {0, 0.5f}, {128.0f, 0.0f}, {-128.0f, 0.0f});
-  engine::Text* e = Label(caption->gameObject(), "EN", en, 42, TextAnchor::MiddleLeft, palette::kInk, true, false);
-  engine::Text* c = Label(caption->gameObject(), "CN", cn, 42, TextAnchor::MiddleLeft, palette::kInk, true, false);
-  lang.ENobjs.emplace_back(&e->gameObject());
-  lang.CNobjs.emplace_back(&c->gameObject());
+  TextLabel(caption->gameObject(), "Text", captionKey, 42, TextAnchor::MiddleLeft, palette::kInk, true, false);
   engine::RectTransform* value = Rect("Value", go, {0.5f, 0}, {1, 1}, {1, 0.5f}, {-34.0f, 0.0f}, {0.0f, 0.0f});
   Img(At("Coin", value->gameObject(), {1.0f, 0.5f}, {-26.0f, 0.0f}, {52.0f, 52.0f})->gameObject(), art::Coin(),
       palette::kWhite);
@@ -150,8 +150,7 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   GameObject& go = root->gameObject();
   auto* panel = go.AddComponent<FinishPanel>();
   panel->Init();
-  auto* lang = go.AddComponent<LanguageLocalization>();
-  GameObject& card = Card(go, *lang, {1100.0f, 840.0f}, "LEVEL COMPLETE", "关卡完成");
+  GameObject& card = Card(go, {1100.0f, 840.0f}, "results.title");
   // Clear of the finish banner along the top of the screen.
   card.GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, -60.0f};
 
@@ -188,9 +187,9 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   panel->timeTxt = Label(timeText->gameObject(), "Value", "00:00:00", 48, TextAnchor::MiddleCenter, palette::kInk,
                          true, false);
 
-  panel->startxt = CoinRow(card, *lang, "StarCoins", -30.0f, art::StarIcon(), palette::kWhite, "STARS", "星星");
-  panel->flipsTxt = CoinRow(card, *lang, "FlipCoins", -124.0f, art::FlipIcon(), palette::kBlue, "FLIPS", "翻转");
-  panel->totalTxt = CoinRow(card, *lang, "TotalCoins", -218.0f, art::Coin(), palette::kWhite, "TOTAL", "总计");
+  panel->startxt = CoinRow(card, "StarCoins", -30.0f, art::StarIcon(), palette::kWhite, "results.stars");
+  panel->flipsTxt = CoinRow(card, "FlipCoins", -124.0f, art::FlipIcon(), palette::kBlue, "results.flips");
+  panel->totalTxt = CoinRow(card, "TotalCoins", -218.0f, art::Coin(), palette::kWhite, "results.total");
 
   const engine::Ref<FinishPanel> p(panel);
   MakeButton(card, "HomeBtn", kCentre, {-370.0f, -322.0f}, {220.0f, 140.0f},
@@ -204,10 +203,11 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   panel->doubleBtn = doubleBtn;
   engine::RectTransform* twice = CaptionBesideIcon(*doubleBtn, -140.0f, 50.0f, 110.0f);
   panel->twoTotalTxt = Label(twice->gameObject(), "Text", "+0", 54, TextAnchor::MiddleCenter, palette::kWhite);
-  MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
-             IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
-               if (FinishPanel* q = p.Get()) q->NextBtn();
-             });
+  engine::Button* next = MakeButton(card, "NextBtn", kCentre, {370.0f, -322.0f}, {220.0f, 140.0f},
+                                    IconStyle(palette::kGreen, art::PlayIcon(), 80.0f), [p] {
+                                      if (FinishPanel* q = p.Get()) q->NextBtn();
+                                    });
+  next->navigation.focusPriority = 1;
   go.SetActive(false);
   return panel;
 }
@@ -218,10 +218,9 @@ EndLoadingPanel* BuildEndLoadingPanel(GameObject& canvas, FinishPanel& results) 
   auto* panel = go.AddComponent<EndLoadingPanel>();
   panel->Init();
   panel->WinPanel = &results.gameObject();
-  auto* lang = go.AddComponent<LanguageLocalization>();
 
   engine::RectTransform* title = At("Title", go, kCentre, {0.0f, 285.0f}, {1400.0f, 110.0f});
-  BilingualLabel(title->gameObject(), *lang, "Text", "NEXT AREA", "下一区域", 84, palette::kWhite);
+  Caption(title->gameObject(), "Text", "progress.title", 84, palette::kWhite);
 
   // The area's picture, covered by a dark veil that draws back as the group fills up.
   engine::RectTransform* frame = At("Frame", go, kCentre, {0.0f, -40.0f}, {960.0f, 540.0f});
@@ -244,14 +243,13 @@ EndLoadingPanel* BuildEndLoadingPanel(GameObject& canvas, FinishPanel& results) 
   engine::RectTransform* tip = At("UnlockTip", go, kCentre, {-450.0f, 500.0f}, {900.0f, 150.0f});
   // The fade tints the picture white, so the dark colour is in the sprite itself.
   Img(tip->gameObject(), DarkRounded(), palette::kWhite)->type = engine::Image::Type::Sliced;
-  const char* tipText = GlobalValuesManager::isEnglish ? "NEW AREA UNLOCKED!" : "新区域已解锁!";
-  Label(tip->gameObject(), "Text", tipText, 64, TextAnchor::MiddleCenter, palette::kGold);
+  Caption(tip->gameObject(), "Text", "progress.unlocked", 64, palette::kGold);
   tip->gameObject().SetActive(false);
   panel->unlockSucce = &tip->gameObject();
 
   const engine::Ref<EndLoadingPanel> p(panel);
   panel->skip = MakeButton(go, "Skip", {1.0f, 0.0f}, {-180.0f, 110.0f}, {280.0f, 120.0f},
-                           CaptionStyle(palette::kBlue, GlobalValuesManager::isEnglish ? "SKIP" : "跳过", 50), [p] {
+                           CaptionStyle(palette::kBlue, "progress.skip", 50), [p] {
                              if (EndLoadingPanel* q = p.Get()) q->Skip();
                            });
   go.SetActive(false);

@@ -272,6 +272,30 @@ const std::shared_ptr<engine::Sprite>& PlayIcon() {
   return s;
 }
 
+const std::shared_ptr<engine::Sprite>& CloseIcon() {
+  static const auto s =
+      Make(Painter(192).Line({0.24f, 0.24f}, {0.76f, 0.76f}, 0.15f).Line({0.24f, 0.76f}, {0.76f, 0.24f}, 0.15f));
+  return s;
+}
+
+const std::shared_ptr<engine::Sprite>& GearIcon() {
+  static const auto s = [] {
+    Painter p(192);
+    const glm::vec2 c(0.5f, 0.5f);
+    p.Disc(c, 0.3f);
+    // Eight square-ended teeth round the rim.
+    for (int i = 0; i < 8; ++i) {
+      const float a = glm::radians(45.0f * static_cast<float>(i));
+      const glm::vec2 along(std::cos(a), std::sin(a)), across(-along.y, along.x);
+      const glm::vec2 inner = c + along * 0.24f, outer = c + along * 0.43f;
+      p.Polygon({inner - across * 0.075f, outer - across * 0.06f, outer + across * 0.06f, inner + across * 0.075f});
+    }
+    p.Erase().Disc(c, 0.12f);
+    return p.Sprite();
+  }();
+  return s;
+}
+
 namespace {
 Painter& Speaker(Painter& p) {
   return p.RoundRect({0.1f, 0.37f}, {0.3f, 0.63f}, 0.04f)

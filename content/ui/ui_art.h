@@ -60,6 +60,8 @@ const std::shared_ptr<engine::Sprite>& PauseIcon();
 const std::shared_ptr<engine::Sprite>& HomeIcon();
 const std::shared_ptr<engine::Sprite>& RestartIcon();
 const std::shared_ptr<engine::Sprite>& PlayIcon();
+const std::shared_ptr<engine::Sprite>& CloseIcon();        // a cross
+const std::shared_ptr<engine::Sprite>& GearIcon();         // settings
 const std::shared_ptr<engine::Sprite>& SoundOnIcon();
 const std::shared_ptr<engine::Sprite>& SoundOffIcon();
 const std::shared_ptr<engine::Sprite>& VibrationOnIcon();

@@ -2,7 +2,9 @@
 
 #include "content/ui/ui_art.h"
 #include "engine/ui/canvas.h"
-#include "game/menus/language_localization.h"
+#include "game/texts/localized_text.h"
+
+#include <algorithm>
 
 namespace content::ui {
 
@@ -73,6 +75,7 @@ engine::Text* Label(engine::GameObject& parent, const char* name, std::string te
   t->color = color;
   t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
   t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  t->ShrinkToFit(std::max(10, size / 2));
   t->raycastTarget = false;
   if (shadow) {
     auto* s = r->gameObject().AddComponent<engine::Shadow>();
@@ -80,6 +83,20 @@ engine::Text* Label(engine::GameObject& parent, const char* name, std::string te
     s->effectDistance = {3.0f, -4.0f};
   }
   return t;
+}
+
+engine::Text* TextLabel(engine::GameObject& parent, const char* name, std::string_view key, int size,
+                        engine::TextAnchor align, engine::Color color, bool bold, bool shadow,
+                        std::vector<std::string> args) {
+  engine::Text* t = Label(parent, name, "", size, align, color, bold, shadow);
+  Localize(*t, std::string(key), std::move(args));
+  return t;
+}
+
+engine::Text* WrapLines(engine::Text* text) {
+  text->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+  text->lineSpacing = 1.05f;
+  return text;
 }
 
 engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
@@ -115,15 +132,16 @@ engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::ve
                                         {0, 0}, {0, 0});
     Img(shine->gameObject(), art::SoftGlow(), engine::Color(1.0f, 1.0f, 1.0f, 0.35f));
   }
-  const bool both = style.icon && !style.caption.empty();
+  const bool both = style.icon && style.captionKey;
   if (style.icon) {
     const float side = style.iconSize > 0.0f ? style.iconSize : size.y * 0.62f;
     const glm::vec2 at = both ? glm::vec2(-size.x * 0.5f + side * 0.5f + 30.0f, 0.0f) : glm::vec2(0.0f);
     engine::RectTransform* icon = At("Icon", go, {0.5f, 0.5f}, at, {side, side});
     Img(icon->gameObject(), style.icon, palette::kWhite);
   }
-  if (!style.caption.empty()) {
-    engine::Text* t = Label(go, "Text", style.caption, style.fontSize, engine::TextAnchor::MiddleCenter, palette::kWhite);
+  if (style.captionKey) {
+    engine::Text* t =
+        TextLabel(go, "Text", style.captionKey, style.fontSize, engine::TextAnchor::MiddleCenter, palette::kWhite);
     if (both) {
       auto* tr = t->GetComponent<engine::RectTransform>();
       const float side = style.iconSize > 0.0f ? style.iconSize : size.y * 0.62f;
@@ -136,18 +154,13 @@ engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::ve
   return button;
 }
 
-// A caption in both languages; the localisation shows one.
-void BilingualLabel(engine::GameObject& parent, LanguageLocalization& lang, const char* name, const char* en, const char* cn,
-                    int size, engine::Color color, bool shadow) {
-  engine::RectTransform* r = Fill(name, parent);
-  engine::Text* e = Label(r->gameObject(), "EN", en, size, engine::TextAnchor::MiddleCenter, color, true, shadow);
-  engine::Text* c = Label(r->gameObject(), "CN", cn, size, engine::TextAnchor::MiddleCenter, color, true, shadow);
-  lang.ENobjs.emplace_back(&e->gameObject());
-  lang.CNobjs.emplace_back(&c->gameObject());
+engine::Text* Caption(engine::GameObject& parent, const char* name, std::string_view key, int size, engine::Color color,
+                      bool shadow) {
+  return TextLabel(parent, name, key, size, engine::TextAnchor::MiddleCenter, color, true, shadow);
 }
 
 // The centred card: shadow, cream body, coloured header with the title.
-engine::GameObject& Card(engine::GameObject& panel, LanguageLocalization& lang, glm::vec2 size, const char* en, const char* cn) {
+engine::GameObject& Card(engine::GameObject& panel, glm::vec2 size, const char* titleKey) {
   engine::RectTransform* card = At("Card", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
   DropShadow(card->gameObject(), 0.5f, 18.0f, 80.0f);
   // Catches touches that miss the buttons, so they do not reach the HUD underneath.
@@ -157,7 +170,10 @@ engine::GameObject& Card(engine::GameObject& panel, LanguageLocalization& lang, 
   // Squares off the header's lower corners where it meets the body.
   engine::RectTransform* seam = Rect("Seam", header->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 50});
   Img(seam->gameObject(), nullptr, palette::kCardHeader);
-  BilingualLabel(header->gameObject(), lang, "Title", en, cn, 76, palette::kWhite);
+  // Clear of the rounded corners, where a close button may sit.
+  engine::RectTransform* title = Fill("Title", header->gameObject());
+  title->sizeDelta = {-160.0f, 0.0f};
+  Caption(title->gameObject(), "Text", titleKey, 76, palette::kWhite);
   return card->gameObject();
 }
 

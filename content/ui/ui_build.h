@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class LanguageLocalization;
+#include <string_view>
+#include <vector>
 
 // Builders for the HUD and panel templates, in canvas units of the 1920×1080 reference
 // screen the level canvas scales from.
@@ -53,15 +53,23 @@ engine::Image* RoundedImg(engine::GameObject& go, engine::Color color, float cor
 // A soft shadow behind `go`'s rect (a first child), `drop` units lower.
 void DropShadow(engine::GameObject& go, float alpha = 0.4f, float drop = 12.0f, float spread = 60.0f);
 
+// A text filling `parent`, on one line. It shrinks (down to half its size) rather than
+// run out of its box, so a longer translation or a bigger number still fits.
 engine::Text* Label(engine::GameObject& parent, const char* name, std::string text, int size, engine::TextAnchor align,
                     engine::Color color, bool bold = true, bool shadow = true);
+// The same for a text from the tables: `key` in the player's language, following it.
+engine::Text* TextLabel(engine::GameObject& parent, const char* name, std::string_view key, int size,
+                        engine::TextAnchor align, engine::Color color, bool bold = true, bool shadow = true,
+                        std::vector<std::string> args = {});
+// A text that may take several lines: it wraps between words first and shrinks after.
+engine::Text* WrapLines(engine::Text* text);
 
 // A rounded button with an icon and/or a caption, pressed through its child "Body".
 struct ButtonStyle {
   engine::Color color = palette::kGreen;
   std::shared_ptr<engine::Sprite> icon;
   float iconSize = 0.0f;  // 0: 62% of the button's height
-  std::string caption;
+  const char* captionKey = nullptr;  // a text of the tables
   int fontSize = 46;
   bool round = false;  // a disc instead of a rounded rectangle
 };
@@ -74,10 +82,10 @@ inline ButtonStyle IconStyle(engine::Color color, std::shared_ptr<engine::Sprite
   s.round = round;
   return s;
 }
-inline ButtonStyle CaptionStyle(engine::Color color, std::string caption, int fontSize, bool round = false) {
+inline ButtonStyle CaptionStyle(engine::Color color, const char* captionKey, int fontSize, bool round = false) {
   ButtonStyle s;
   s.color = color;
-  s.caption = std::move(caption);
+  s.captionKey = captionKey;
   s.fontSize = fontSize;
   s.round = round;
   return s;
@@ -95,12 +103,11 @@ engine::Button* MakeButton(engine::GameObject& parent, const char* name, glm::ve
 // "Caption" rect filling the button, `narrower` units narrower and `captionX` to the right.
 engine::RectTransform* CaptionBesideIcon(engine::Button& button, float iconX, float captionX, float narrower);
 
-// A caption in both languages under `parent`, filling it; the localisation shows one.
-void BilingualLabel(engine::GameObject& parent, LanguageLocalization& lang, const char* name, const char* en,
-                    const char* cn, int size, engine::Color color, bool shadow = true);
-// The centred card of a panel: shadow, cream body, coloured header with the title.
-engine::GameObject& Card(engine::GameObject& panel, LanguageLocalization& lang, glm::vec2 size, const char* en,
-                         const char* cn);
+// A bold centred text of the tables filling `parent`.
+engine::Text* Caption(engine::GameObject& parent, const char* name, std::string_view key, int size, engine::Color color,
+                      bool shadow = true);
+// The centred card of a panel: shadow, cream body, coloured header with the title `titleKey`.
+engine::GameObject& Card(engine::GameObject& panel, glm::vec2 size, const char* titleKey);
 // A full-screen panel root under `canvas` that dims the game and takes every touch.
 engine::RectTransform* DimmedPanel(engine::GameObject& canvas, const char* name);
 

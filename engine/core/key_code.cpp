@@ -18,6 +18,11 @@ constexpr std::array<const char*, kKeyCount> kNames = {
     "Space", "Return", "Escape", "Tab", "Backspace",
     "LeftShift", "RightShift", "LeftCtrl",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "RightCtrl", "LeftAlt", "RightAlt",
+    "Comma", "Period", "Slash", "Semicolon", "Quote", "LeftBracket", "RightBracket", "Minus", "Equals",
+    "Backslash", "Backquote",
+    "Insert", "Delete", "Home", "End", "PageUp", "PageDown",
+    "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9",
 };
 
 // A name missing from the table would shift every later key by one.
@@ -40,6 +45,8 @@ KeyCode KeyFromName(std::string_view name) {
   for (std::size_t i = 1; i < kKeyCount; ++i) {
     if (EqualsIgnoreCase(name, kNames[i])) return static_cast<KeyCode>(i);
   }
+  // What the key is labelled on most keyboards.
+  if (EqualsIgnoreCase(name, "Enter")) return KeyCode::Return;
   return KeyCode::None;
 }
 

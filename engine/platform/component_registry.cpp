@@ -34,8 +34,13 @@ std::string Describe(const nlohmann::json& value) {
     case nlohmann::json::value_t::boolean: return value.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::string: {
       std::string s = value.get<std::string>();
-      // Long strings would drown the message; the start is enough to find the line.
-      if (s.size() > 40) s = s.substr(0, 37) + "...";
+      // Long strings would drown the message; the start is enough to find the line. The cut
+      // backs up to the start of a character, so the message stays UTF-8.
+      if (s.size() > 40) {
+        size_t cut = 37;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+        s = s.substr(0, cut) + "...";
+      }
       return "\"" + s + "\"";
     }
     case nlohmann::json::value_t::array: return "a list";

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
 
 #include <glm/glm.hpp>
@@ -591,7 +592,14 @@ bool ReadFields(const FieldList<T>& list, const nlohmann::json& object, T& targe
     }
     ParsedField pf;
     std::string why;
-    if (!entry->read(value, ctx, pf, why)) {
+    bool ok = false;
+    try {
+      ok = entry->read(value, ctx, pf, why);
+    } catch (const nlohmann::json::exception& e) {
+      // Readers check types before taking values; a library error still names its field.
+      why = CleanJsonMessage(e.what());
+    }
+    if (!ok) {
       error = "field \"" + key + "\": " + why;
       return false;
     }

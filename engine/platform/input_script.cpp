@@ -39,10 +39,14 @@ class Words {
   std::string_view rest_;
 };
 
+std::string ParsePad(Words& words, InputScriptEvent& event);
+
 struct Verb {
   std::string_view name;
   InputScriptEvent::Kind kind;
   bool takesKey;
+  // Verbs with words of their own read the rest of the line here (after the time).
+  std::string (*parseRest)(Words& words, InputScriptEvent& event) = nullptr;
 };
 
 constexpr Verb kVerbs[] = {
@@ -51,7 +55,71 @@ constexpr Verb kVerbs[] = {
     {"tap", InputScriptEvent::Kind::Tap, false},
     {"press", InputScriptEvent::Kind::Press, false},
     {"release", InputScriptEvent::Kind::Release, false},
+    {"pad", InputScriptEvent::Kind::PadButton, false, ParsePad},
 };
+
+// "pad down RightTrigger": a trigger pressed fully in, as a player would floor it.
+std::string ParsePadPress(Words& words, InputScriptEvent& event, std::string_view how) {
+  const bool down = how == "down";
+  const auto name = words.Next();
+  if (!name) return fmt::format("'pad {}' needs a button or trigger name", how);
+  const GamepadButton button = GamepadButtonFromName(*name);
+  const GamepadAxis axis = GamepadAxisFromName(*name);
+  if (button != GamepadButton::Count) {
+    event.kind = InputScriptEvent::Kind::PadButton;
+    event.padButton = button;
+    event.target = GamepadButtonName(button);
+  } else if (axis != GamepadAxis::Count && IsTrigger(axis)) {
+    event.kind = InputScriptEvent::Kind::PadAxis;
+    event.padAxis = axis;
+    event.target = GamepadAxisName(axis);
+  } else if (axis != GamepadAxis::Count) {
+    return fmt::format("'{}' is a stick axis: use 'pad axis {} <value>'", *name, GamepadAxisName(axis));
+  } else {
+    return fmt::format("unknown pad button '{}'", *name);
+  }
+  event.value = down ? 1.0f : 0.0f;
+  if (const auto junk = words.Next()) return fmt::format("unexpected '{}' after pad button '{}'", *junk, *name);
+  return {};
+}
+
+std::string ParsePadAxis(Words& words, InputScriptEvent& event) {
+  const auto name = words.Next();
+  if (!name) return "'pad axis' needs an axis name";
+  const GamepadAxis axis = GamepadAxisFromName(*name);
+  if (axis == GamepadAxis::Count) return fmt::format("unknown pad axis '{}'", *name);
+  const auto valueWord = words.Next();
+  if (!valueWord) return fmt::format("'pad axis {}' needs a value", *name);
+  float value = 0.0f;
+  const char* begin = valueWord->data();
+  const char* end = begin + valueWord->size();
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return fmt::format("bad axis value '{}'", *valueWord);
+  const float lo = IsTrigger(axis) ? 0.0f : -1.0f;
+  if (value < lo || value > 1.0f) {
+    return fmt::format("axis value '{}' is outside {} to 1", *valueWord, IsTrigger(axis) ? "0" : "-1");
+  }
+  if (const auto junk = words.Next()) return fmt::format("unexpected '{}' after axis value", *junk);
+  event.kind = InputScriptEvent::Kind::PadAxis;
+  event.padAxis = axis;
+  event.target = GamepadAxisName(axis);
+  event.value = value;
+  return {};
+}
+
+std::string ParsePad(Words& words, InputScriptEvent& event) {
+  const auto how = words.Next();
+  if (!how) return "'pad' needs down, up, axis, connect or disconnect";
+  if (*how == "down" || *how == "up") return ParsePadPress(words, event, *how);
+  if (*how == "axis") return ParsePadAxis(words, event);
+  if (*how == "connect" || *how == "disconnect") {
+    event.kind = *how == "connect" ? InputScriptEvent::Kind::PadConnect : InputScriptEvent::Kind::PadDisconnect;
+    event.target = "pad";
+    if (const auto junk = words.Next()) return fmt::format("unexpected '{}' after 'pad {}'", *junk, *how);
+    return {};
+  }
+  return fmt::format("unknown pad action '{}' (expected down, up, axis, connect or disconnect)", *how);
+}
 
 const Verb* FindVerb(std::string_view name) {
   for (const Verb& v : kVerbs) {
@@ -85,7 +153,11 @@ std::string ParseLine(std::string_view line, InputScriptEvent& event, bool& blan
   if (!verbWord) return fmt::format("missing action after time {}", EscapeForMessage(*timeWord));
   const Verb* verb = FindVerb(*verbWord);
   if (!verb) {
-    return fmt::format("unknown action '{}' (expected down, up, tap, press or release)", EscapeForMessage(*verbWord));
+    return fmt::format("unknown action '{}' (expected down, up, tap, press, release or pad)", EscapeForMessage(*verbWord));
+  }
+  if (verb->parseRest) {
+    event.time = time;
+    return verb->parseRest(words, event);
   }
 
   const auto target = words.Next();

@@ -1,6 +1,7 @@
 #include "engine/platform/input_script_player.h"
 
 #include "engine/core/runtime.h"
+#include "engine/platform/trace.h"
 
 #include <fmt/format.h>
 
@@ -28,6 +29,31 @@ bool InputScriptPlayer::PointerAt(Runtime& rt, const InputScriptEvent& e, glm::v
   }
   out = *p;
   return true;
+}
+
+void InputScriptPlayer::ConnectPad(Runtime& rt) {
+  InputState& in = rt.input();
+  in.QueuePadConnected(true);
+  // No motors here: what a test can check is that the game asked.
+  in.SetRumbler([](float low, float high, int milliseconds) {
+    Trace::Event("pad_rumble", {{"low", low}, {"high", high}, {"ms", milliseconds}});
+    return true;
+  });
+  padConnected_ = true;
+}
+
+void InputScriptPlayer::FeedPad(Runtime& rt, const InputScriptEvent& e) {
+  InputState& in = rt.input();
+  if (e.kind == InputScriptEvent::Kind::PadDisconnect) {
+    if (!padConnected_) return;
+    in.QueuePadConnected(false);
+    in.SetRumbler(nullptr);
+    padConnected_ = false;
+    return;
+  }
+  if (!padConnected_) ConnectPad(rt);
+  if (e.kind == InputScriptEvent::Kind::PadButton) in.QueuePadButton(e.padButton, e.value > 0.0f);
+  if (e.kind == InputScriptEvent::Kind::PadAxis) in.QueuePadAxis(e.padAxis, e.value);
 }
 
 bool InputScriptPlayer::Feed(Runtime& rt, double unscaledTime) {
@@ -70,6 +96,12 @@ bool InputScriptPlayer::Feed(Runtime& rt, double unscaledTime) {
         held_.erase(it);
         break;
       }
+      case InputScriptEvent::Kind::PadConnect:
+      case InputScriptEvent::Kind::PadDisconnect:
+      case InputScriptEvent::Kind::PadButton:
+      case InputScriptEvent::Kind::PadAxis:
+        FeedPad(rt, e);
+        break;
     }
   }
   return true;

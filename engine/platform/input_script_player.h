@@ -16,7 +16,9 @@ class GameObject;
 class Runtime;
 
 /// Plays a parsed input script into a runtime on the unscaled clock: keys go down and up,
-/// taps and presses become pointer events at the centre of the UI object named by path.
+/// taps and presses become pointer events at the centre of the UI object named by path,
+/// and pad lines drive the runtime's game controller as if one were plugged in. The
+/// scripted pad's rumble is written to the trace ("pad_rumble": low, high, ms).
 class InputScriptPlayer {
  public:
   /// Where on screen (window pixels) an object can be pressed; null when it cannot.
@@ -35,6 +37,8 @@ class InputScriptPlayer {
 
  private:
   bool PointerAt(Runtime& rt, const InputScriptEvent& e, glm::vec2& out);
+  void FeedPad(Runtime& rt, const InputScriptEvent& e);
+  void ConnectPad(Runtime& rt);
 
   std::vector<InputScriptEvent> events_;
   size_t next_ = 0;
@@ -47,6 +51,7 @@ class InputScriptPlayer {
   std::vector<PendingUp> pendingUps_;
   std::map<std::string, PendingUp> held_;
   int nextPointerId_ = 100;
+  bool padConnected_ = false;
 };
 
 }  // namespace engine

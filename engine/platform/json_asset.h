@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/component_registry.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
 
 #include <nlohmann/json.hpp>
@@ -16,24 +17,25 @@
 namespace engine {
 
 /// Reads a record asset described by `fields` from JSON text (comments allowed). Null, with
-/// `error` naming the resource path and what is wrong, on bad JSON or a bad field.
+/// `error` naming the resource path, the field and what is wrong, on bad JSON (numbers past
+/// a double's range and nesting past kMaxJsonNesting included) or a bad field.
 template <class T>
 std::shared_ptr<T> ReadJsonAsset(const FieldList<T>& fields, std::string_view resourcePath, std::string_view jsonText,
                                  std::string& error) {
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag: the rest says it all.
-    const std::string what = e.what();
-    const size_t tagEnd = what.find("] ");
-    error = std::string(resourcePath) + ": " + (tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+  JsonTextError problem;
+  if (!ParseJsonText(jsonText, JsonTextOptions{}, doc, problem)) {
+    error = std::string(resourcePath) + ": ";
+    // A syntax error carries its line and column; the others say which field they are in.
+    const std::string place = problem.kind == JsonTextError::Kind::Syntax ? "" : DescribeJsonPlace(problem);
+    if (!place.empty()) error += "field " + place + ": ";
+    error = PrintableText(error + problem.message);
     return nullptr;
   }
   auto asset = std::make_shared<T>();
   std::string why;
   if (!ReadFields(fields, doc, *asset, why)) {
-    error = std::string(resourcePath) + ": " + why;
+    error = PrintableText(std::string(resourcePath) + ": " + why);
     return nullptr;
   }
   return asset;

@@ -36,6 +36,8 @@ class PlayerPrefs final {
   static void DeleteAll() { Store()->DeleteAll(); }
   /// See PrefsStore::Save.
   static bool Save() { return Store()->Save(); }
+  /// See PrefsStore::IsReadOnly.
+  static bool IsReadOnly() { return Store()->IsReadOnly(); }
   static std::vector<PrefEntry> Entries() { return Store()->Entries(); }
 };
 

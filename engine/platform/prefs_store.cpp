@@ -1,17 +1,20 @@
 #include "engine/platform/prefs_store.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -34,6 +37,38 @@ std::string ErrorText(sqlite3* db, int rc) {
 bool LeavesFileAlone(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+}
+
+// Why the OS will not let `path` be written, in its words, for the player's log; empty
+// when it would.
+std::string WhyReadOnly(const std::string& path) {
+  // The effective ids, as the open itself used: root may write a file without write bits.
+  auto refusal = [](const std::string& name) -> std::string {
+    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    return std::error_code(errno, std::generic_category()).message();
+  };
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string file = refusal(path);
+  const std::string folder = refusal(parent.empty() ? std::string(".") : parent.string());
+  if (!file.empty() && !folder.empty()) return fmt::format("the file cannot be written: {}; nor can its folder", file);
+  if (!file.empty()) return fmt::format("the file cannot be written: {}", file);
+  if (!folder.empty()) {
+    return fmt::format("its folder cannot be written ({}), so the -wal and -shm files beside it cannot be made",
+                       folder);
+  }
+  return {};
+}
+
+// A URI naming `path` that SQLite reads as a file nobody changes: no locks are taken and
+// nothing is made beside it, so the -wal file is not read either.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    uri += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+  }
+  return uri + "?immutable=1";
 }
 
 // Runs a statement that needs no parameters and whose rows we do not read.
@@ -106,11 +141,43 @@ std::shared_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
   }
 
   std::string problem;
-  const OpenOutcome first = store->OpenFile(path, problem);
+  bool readable = false;
+  const OpenOutcome first = store->OpenFile(path, problem, &readable);
   if (first == OpenOutcome::Ok) return store;
 
+  OpenOutcome outcome = first;
+  // A sound file that cannot be written (or not now) still holds the player's progress:
+  // shown read-only, never moved aside.
+  if (first == OpenOutcome::ReadOnly || (first == OpenOutcome::Unavailable && readable)) {
+    const bool fileIsReadOnly = first == OpenOutcome::ReadOnly;
+    std::string readProblem;
+    std::string note;
+    outcome = store->ReadFile(path, fileIsReadOnly, readProblem, note);
+    if (outcome == OpenOutcome::Ok) {
+      store->path_ = path;
+      store->readOnly_ = true;
+      if (fileIsReadOnly) {
+        store->readOnlyReason_ = WhyReadOnly(path);
+        if (store->readOnlyReason_.empty()) store->readOnlyReason_ = problem;
+        Log::Warningf("prefs: {} is read-only ({}){}; showing the progress it holds, but changes made this session "
+                      "will not be saved",
+                      path, store->readOnlyReason_, note);
+      } else {
+        // Switching to writing once the lock is gone would need every change of the session
+        // merged with what the other program wrote meanwhile; read-only for the whole
+        // session is the honest answer.
+        store->readOnlyReason_ = fmt::format("another program held it locked: {}", problem);
+        Log::Warningf("prefs: {} is locked by another program ({}); showing the progress it holds read-only for the "
+                      "whole session: changes made this session will not be saved, even after the lock is released",
+                      path, problem);
+      }
+      return store;
+    }
+    if (outcome == OpenOutcome::Damaged || problem.empty()) problem = readProblem;
+  }
+
   const auto status = fs::status(path, ec);
-  if (first == OpenOutcome::Unavailable || !fs::is_regular_file(status)) {
+  if (outcome != OpenOutcome::Damaged || !fs::is_regular_file(status)) {
     Log::Errorf("prefs: cannot open {}: {}; settings will not be saved this session", path, problem);
     return store;
   }
@@ -142,14 +209,23 @@ void PrefsStore::CloseFile() {
   path_.clear();
 }
 
-PrefsStore::OpenOutcome PrefsStore::OpenFile(const std::string& path, std::string& problem) {
+PrefsStore::OpenOutcome PrefsStore::OpenFile(const std::string& path, std::string& problem, bool* readable) {
   values_.clear();
+  if (readable) *readable = false;
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
+    // The OS refused to open it for writing and SQLite fell back to reading. Left before the
+    // first statement: reading it this way would make -wal and -shm files beside it.
+    problem = "SQLite could open it for reading only";
+    CloseFile();
+    return OpenOutcome::ReadOnly;
+  }
   if (rc == SQLITE_OK) {
     // A second copy of the game (or --print-prefs) may briefly hold the lock.
     sqlite3_busy_timeout(db_, 2000);
     // Checked before anything is written, so a file that is not ours stays as it was.
     rc = Validate(problem);
+    if (readable) *readable = rc == SQLITE_OK;
   } else {
     problem = ErrorText(db_, rc);
   }
@@ -163,10 +239,68 @@ PrefsStore::OpenOutcome PrefsStore::OpenFile(const std::string& path, std::strin
   if (rc != SQLITE_OK) {
     CloseFile();
     values_.clear();
+    // The OS not letting us write says nothing about the contents. SQLite refusing on its
+    // own, with the OS willing, does: the file forbids it (a format newer than ours).
+    if ((rc & 0xff) == SQLITE_READONLY && !WhyReadOnly(path).empty()) return OpenOutcome::ReadOnly;
     return LeavesFileAlone(rc) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
   }
   path_ = path;
   return OpenOutcome::Ok;
+}
+
+PrefsStore::OpenOutcome PrefsStore::ReadFile(const std::string& path, bool fileIsReadOnly, std::string& problem,
+                                             std::string& note) {
+  const int locked = SQLITE_OPEN_READONLY;
+  const int unlocked = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  // Another program is using the file: read it under its locks, as one more reader.
+  if (!fileIsReadOnly) return ReadWith(path, locked, problem);
+
+  std::error_code ec;
+  const auto logSize = fs::file_size(path + "-wal", ec);
+  const bool logHasCommits = !ec && logSize > 0;
+  const bool indexThere = fs::exists(fs::symlink_status(path + "-shm", ec));
+  if (!logHasCommits) {
+    // Everything is in the main file. Read without locks, because SQLite's usual way
+    // leaves -wal and -shm files behind that belong to us, and the file's owner could not
+    // write through them afterwards.
+    const OpenOutcome outcome = ReadWith(ImmutableUri(path), unlocked, problem);
+    if (outcome != OpenOutcome::Damaged) return outcome;
+    // A writer we cannot see may have been half-way through: only a reading under the
+    // locks may condemn the file.
+    return ReadWith(path, locked, problem);
+  }
+  // Commits wait in the log: the usual way reads them, through the index beside it.
+  if (indexThere && ReadWith(path, locked, problem) == OpenOutcome::Ok) return OpenOutcome::Ok;
+  // No index, and making one is not ours to do: the main file alone is what can be read.
+  // It may be mid-checkpoint and look damaged without the log, so it is never condemned.
+  if (ReadWith(ImmutableUri(path), unlocked, problem) != OpenOutcome::Ok) return OpenOutcome::Unavailable;
+  note = "; its write-ahead log cannot be read, so the latest changes may be missing";
+  return OpenOutcome::Ok;
+}
+
+PrefsStore::OpenOutcome PrefsStore::ReadWith(const std::string& name, int flags, std::string& problem) {
+  values_.clear();
+  bool hasTable = false;
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 2000);
+    rc = Validate(problem, &hasTable);
+  } else {
+    problem = ErrorText(db_, rc);
+  }
+  // A database without our table is an empty store that nobody may give the table now.
+  if (rc == SQLITE_OK && hasTable) rc = LoadAll(problem);
+  // Everything is in memory now; an open connection would only keep the file busy.
+  CloseFile();
+  if (rc == SQLITE_OK) return OpenOutcome::Ok;
+  values_.clear();
+  // This way of reading needs something it may not make or get (an index beside the file,
+  // a lock): another way may still work, and the file is not to blame.
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || LeavesFileAlone(rc)) {
+    return OpenOutcome::Unavailable;
+  }
+  return OpenOutcome::Damaged;
 }
 
 int PrefsStore::Configure(std::string& problem) {
@@ -197,7 +331,7 @@ int PrefsStore::Configure(std::string& problem) {
   return rc;
 }
 
-int PrefsStore::Validate(std::string& problem) {
+int PrefsStore::Validate(std::string& problem, bool* hasTable) {
   // The first statement is where SQLite actually reads the header, so this is also
   // where a file of garbage is noticed.
   sqlite3_stmt* stmt = nullptr;
@@ -231,6 +365,7 @@ int PrefsStore::Validate(std::string& problem) {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_OK) return rc;
 
+  if (hasTable) *hasTable = tables.contains("prefs");
   if (!tables.contains("prefs")) {
     // Someone else's database: better set aside than mixed with our table. An empty
     // one is a new file and gets the table after the journal is set up.
@@ -265,6 +400,12 @@ int PrefsStore::LoadAll(std::string& problem) {
   int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
   while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     rc = SQLITE_OK;
+    // Writes and deletes go by text key; a number, blob or null key another tool wrote
+    // would shadow the game's own row and come back after every delete.
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+      Log::Warningf("prefs: ignoring a row of {}: its key is not text", sqlite3_db_filename(db_, "main"));
+      continue;
+    }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
     const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -417,6 +558,15 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
   std::lock_guard lock(mutex_);
+  if (readOnly_) {
+    // The game saves at several points of a run; the player needs to read why only once.
+    if (!saveRefusalLogged_) {
+      Log::Warningf("prefs: not saved: {} is open read-only this session ({}); changes are kept in memory only",
+                    path_, readOnlyReason_);
+    }
+    saveRefusalLogged_ = true;
+    return false;
+  }
   if (!db_) return false;
   // TRUNCATE also empties the log file, so a later power cut has nothing to replay.
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

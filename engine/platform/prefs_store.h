@@ -34,6 +34,10 @@ struct PrefEntry {
 /// before it returns, so a crash or kill of the game keeps it. Opening never fails:
 /// a damaged file is moved aside and the store starts empty, and when no file can be
 /// used at all the store lives in memory for the session.
+///
+/// A sound file that can only be read (read-only file, folder or disk, or locked by
+/// another program for the whole open) is read once and then left alone: the store shows
+/// its values, keeps this session's changes in memory only, and says so in the log.
 class PrefsStore final {
  public:
   /// Opens (or creates, with its parent folders) the store at `path`.
@@ -61,8 +65,8 @@ class PrefsStore final {
   void DeleteAll();
 
   /// Folds the write-ahead log into the main file and syncs it to disk, making every
-  /// earlier write survive a power cut too. False for an in-memory store, and false
-  /// (logged) when the flush failed.
+  /// earlier write survive a power cut too. False for an in-memory store, false (logged)
+  /// when the flush failed, and false for a read-only store (logged on the first call).
   bool Save();
 
   /// Every preference sorted by key (byte order of the UTF-8 text).
@@ -70,8 +74,12 @@ class PrefsStore final {
 
   /// The backing file; empty for an in-memory store.
   const std::string& Path() const { return path_; }
-  /// False when nothing reaches disk (in-memory, or opening the file failed).
+  /// False when nothing reaches disk (in-memory, read-only, or opening the file failed).
   bool IsPersistent() const { return db_ != nullptr; }
+  /// True when the values came from a file that cannot be written this session (it, its
+  /// folder or its disk is read-only, or another program held it locked): changes are
+  /// kept in memory only. Path() names the file.
+  bool IsReadOnly() const { return readOnly_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -83,13 +91,22 @@ class PrefsStore final {
     // Something outside the file (another process holding a lock, no memory): the file
     // may be fine, so it must not be touched.
     Unavailable,
+    // The file can be read but not written (its permissions, a read-only folder or disk):
+    // it is fine as far as we know and is only read.
+    ReadOnly,
   };
 
   PrefsStore() = default;
   // These return SQLite result codes and describe a failure in `problem`.
-  OpenOutcome OpenFile(const std::string& path, std::string& problem);
+  // `readable` tells whether the file's contents passed the checks before a failure.
+  OpenOutcome OpenFile(const std::string& path, std::string& problem, bool* readable = nullptr);
+  // Loads the values without writing anything; `fileIsReadOnly` allows reading without
+  // locks when that is the only way in. Adds to `note` what the values may lack.
+  OpenOutcome ReadFile(const std::string& path, bool fileIsReadOnly, std::string& problem, std::string& note);
+  OpenOutcome ReadWith(const std::string& name, int flags, std::string& problem);
   int Configure(std::string& problem);
-  int Validate(std::string& problem);
+  // `hasTable` tells whether the file has the prefs table yet.
+  int Validate(std::string& problem, bool* hasTable = nullptr);
   int LoadAll(std::string& problem);
   int Prepare(std::string& problem);
   void CloseFile();
@@ -105,6 +122,10 @@ class PrefsStore final {
   sqlite3_stmt* deleteAll_ = nullptr;
   // Set while writes fail, so the error is logged once rather than on every write.
   bool writeFailing_ = false;
+  bool readOnly_ = false;
+  // Why a read-only store cannot write, for the refusal Save() logs once.
+  std::string readOnlyReason_;
+  bool saveRefusalLogged_ = false;
 };
 
 /// $XDG_DATA_HOME/rampline/prefs.sqlite3, else ~/.local/share/rampline/prefs.sqlite3;

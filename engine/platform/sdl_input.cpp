@@ -35,7 +35,33 @@ KeyCode SdlInput::KeyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
     case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
     case SDL_SCANCODE_LCTRL: return KeyCode::LeftCtrl;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightCtrl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
+    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
+    case SDL_SCANCODE_SEMICOLON: return KeyCode::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return KeyCode::Quote;
+    case SDL_SCANCODE_LEFTBRACKET: return KeyCode::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return KeyCode::RightBracket;
+    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
+    case SDL_SCANCODE_BACKSLASH: return KeyCode::Backslash;
+    case SDL_SCANCODE_GRAVE: return KeyCode::Backquote;
+    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_HOME: return KeyCode::Home;
+    case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
+    // SDL orders the keypad 1..9 then 0, like the digit row.
+    case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
+    default:
+      if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (code - SDL_SCANCODE_KP_1));
+      }
+      return KeyCode::None;
   }
 }
 
@@ -75,8 +101,8 @@ GamepadAxis AxisFromSdl(Uint8 a) {
     case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
     case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
     case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::TriggerLeft;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::TriggerRight;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
     default: return GamepadAxis::Count;
   }
 }
@@ -138,22 +164,29 @@ bool SdlInput::HandleEvent(const SDL_Event& e, InputState& input, glm::vec2 wind
         OpenFirstGamepad();
         if (pad_ && onGamepadEvent) onGamepadEvent({GamepadEvent::Type::Connected});
       }
+      SyncPad(input);
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
       if (pad_ && e.cdevice.which == padId_) {
         ClosePad();
         if (onGamepadEvent) onGamepadEvent({GamepadEvent::Type::Disconnected});
+        SyncPad(input);  // the old pad's buttons are let go before the next one counts
         OpenFirstGamepad();
+        if (pad_ && onGamepadEvent) onGamepadEvent({GamepadEvent::Type::Connected});
+        SyncPad(input);
       }
       return true;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+      // Only the open controller plays; a second one plugged in waits its turn.
+      if (!pad_ || e.cbutton.which != padId_) return true;
       const GamepadButton b = ButtonFromSdl(e.cbutton.button);
       if (b == GamepadButton::Count) return true;
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       buttons_[static_cast<size_t>(b)] = down;
+      input.QueuePadButton(b, down);
       if (onGamepadEvent) {
         GamepadEvent g;
         g.type = down ? GamepadEvent::Type::ButtonDown : GamepadEvent::Type::ButtonUp;
@@ -164,10 +197,12 @@ bool SdlInput::HandleEvent(const SDL_Event& e, InputState& input, glm::vec2 wind
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
+      if (!pad_ || e.caxis.which != padId_) return true;
       const GamepadAxis a = AxisFromSdl(e.caxis.axis);
       if (a == GamepadAxis::Count) return true;
       const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
       axes_[static_cast<size_t>(a)] = v;
+      input.QueuePadAxis(a, v);
       if (onGamepadEvent) {
         GamepadEvent g;
         g.type = GamepadEvent::Type::Axis;
@@ -190,6 +225,8 @@ bool SdlInput::OpenFirstGamepad() {
     pad_ = SDL_GameControllerOpen(i);
     if (pad_) {
       padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+      padHandle_ = std::make_shared<Pad>(Pad{pad_});
+      padSerial_ = nextSerial_++;
       Log::Infof("input: game controller \"{}\" opened", SDL_GameControllerName(pad_) ? SDL_GameControllerName(pad_) : "?");
       return true;
     }
@@ -197,7 +234,29 @@ bool SdlInput::OpenFirstGamepad() {
   return false;
 }
 
+void SdlInput::SyncPad(InputState& input) {
+  if (padSerial_ == announcedSerial_) return;
+  if (announcedSerial_ != 0) {
+    input.QueuePadConnected(false);
+    input.SetRumbler(nullptr);
+  }
+  if (padSerial_ != 0) {
+    input.QueuePadConnected(true);
+    std::weak_ptr<Pad> pad = padHandle_;
+    input.SetRumbler([pad](float low, float high, int milliseconds) {
+      const std::shared_ptr<Pad> p = pad.lock();
+      if (!p || !p->controller) return false;
+      const auto scale = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+      return SDL_GameControllerRumble(p->controller, scale(low), scale(high), static_cast<Uint32>(milliseconds)) == 0;
+    });
+  }
+  announcedSerial_ = padSerial_;
+}
+
 void SdlInput::ClosePad() {
+  if (padHandle_) padHandle_->controller = nullptr;
+  padHandle_.reset();
+  padSerial_ = 0;
   if (pad_) SDL_GameControllerClose(pad_);
   pad_ = nullptr;
   padId_ = -1;

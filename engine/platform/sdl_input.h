@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/gamepad.h"
 #include "engine/core/input.h"
 #include "engine/core/key_code.h"
 
@@ -9,18 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
-
-/// Buttons of a game controller, in SDL's standard layout.
-enum class GamepadButton {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight, Count,
-};
-
-/// Axes of a game controller; sticks in [-1, 1], triggers in [0, 1].
-enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
 
 /// One controller change, passed through to whoever listens (the game maps pads itself).
 struct GamepadEvent {
@@ -33,7 +26,8 @@ struct GamepadEvent {
 
 /// Turns SDL events into the runtime's input: keys into KeyCodes, the mouse into pointer 0
 /// and each touch finger into its own pointer (ids from 1, reused once lifted). The first
-/// game controller is opened and its state kept here.
+/// game controller is opened (and the next one when it is pulled out); its buttons and
+/// axes go into the InputState like keys, and the state's rumble reaches it.
 class SdlInput final {
  public:
   SdlInput() = default;
@@ -54,6 +48,10 @@ class SdlInput final {
 
   /// Opens the first attached controller if none is open; true when one is open after.
   bool OpenFirstGamepad();
+  /// Tells `input` whether a controller is open (queued like any change) and points its
+  /// rumble at it. HandleEvent does this on hot-plug; call it once for a controller opened
+  /// before the first event.
+  void SyncPad(InputState& input);
   bool hasGamepad() const { return pad_ != nullptr; }
   bool GetButton(GamepadButton b) const { return buttons_[static_cast<size_t>(b)]; }
   float GetAxis(GamepadAxis a) const { return axes_[static_cast<size_t>(a)]; }
@@ -66,6 +64,12 @@ class SdlInput final {
  private:
   void ClosePad();
 
+  // What the InputState's rumble holds on to: it reads as gone once the pad closes, so a
+  // state that outlives this object (or the pad) never reaches a closed controller.
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+  };
+
   struct Finger {
     SDL_FingerID finger;
     int pointerId;
@@ -73,6 +77,12 @@ class SdlInput final {
   std::vector<Finger> fingers_;
   SDL_GameController* pad_ = nullptr;
   SDL_JoystickID padId_ = -1;
+  std::shared_ptr<Pad> padHandle_;
+  // Each opened controller gets the next number; 0 is none. The InputState was last told
+  // about announcedSerial_.
+  int padSerial_ = 0;
+  int nextSerial_ = 1;
+  int announcedSerial_ = 0;
   std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons_{};
   std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/json_text.h"
 
 #include <fstream>
 #include <optional>
@@ -210,7 +211,13 @@ class Reader {
       if (!entry) Fail(&node, "field \"" + key + "\": " + c.type->name() + " has no such field");
       ParsedField parsed;
       std::string why;
-      if (!entry->read(value, ctx, parsed, why)) Fail(&node, "field \"" + key + "\": " + why);
+      bool ok = false;
+      try {
+        ok = entry->read(value, ctx, parsed, why);
+      } catch (const json::exception& e) {
+        why = CleanJsonMessage(e.what());
+      }
+      if (!ok) Fail(&node, "field \"" + key + "\": " + why);
       c.values.push_back(std::move(parsed));
     }
     for (const FieldEntry& entry : c.type->fields()) {
@@ -332,32 +339,34 @@ void Build(const DocNode& root, GameObject& go) {
   }
 }
 
-// Parse errors from the JSON library start with their own tag; the rest is the useful part.
-std::string CleanParseMessage(const std::string& what) {
-  const size_t close = what.find("] ");
-  return close == std::string::npos ? what : what.substr(close + 2);
-}
-
-/// Keys written twice in one JSON object would silently lose the first value.
-struct DuplicateKeyCheck {
-  std::vector<std::set<std::string>> open;
-  std::string duplicate;
-  bool operator()(int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: open.emplace_back(); break;
-      case json::parse_event_t::object_end:
-        if (!open.empty()) open.pop_back();
-        break;
-      case json::parse_event_t::key:
-        if (!open.empty() && !open.back().insert(parsed.get<std::string>()).second && duplicate.empty()) {
-          duplicate = parsed.get<std::string>();
-        }
-        break;
-      default: break;
-    }
-    return true;
+// Where a problem of the raw text sits, named the way the reader names its objects:
+// `object "Level_001/Ramp/Spring": field "points" item 1`. Objects are followed down their
+// "children" lists by name (by index while the name is not read yet).
+std::string DocumentPlace(const std::string& rootName, const JsonTextError& problem) {
+  const std::vector<JsonFrame>& w = problem.where;
+  if (w.empty() || !w[0].object) return DescribeJsonPlace(problem);
+  std::string path = rootName;
+  size_t i = 0;
+  while (i + 2 < w.size() && w[i].key == "children" && !w[i + 1].object && w[i + 2].object) {
+    const JsonFrame& child = w[i + 2];
+    path += "/" + (child.name.empty() ? "#" + std::to_string(w[i + 1].index) : child.name);
+    i += 2;
   }
-};
+  std::string rest;
+  size_t next = i + 1;
+  if (i + 2 < w.size() && w[i].key == "components" && !w[i + 1].object && w[i + 2].object) {
+    rest = "field \"" + w[i + 2].key + "\"";
+    next = i + 3;
+  } else {
+    rest = "key \"" + w[i].key + "\"";
+  }
+  for (size_t k = next; k < w.size(); ++k) {
+    // Past the first list of a nesting error there is only more nesting.
+    if (!w[k].object && problem.kind == JsonTextError::Kind::Nesting) break;
+    rest += w[k].object ? " \"" + w[k].key + "\"" : " item " + std::to_string(w[k].index);
+  }
+  return "object \"" + path + "\": " + rest;
+}
 
 std::vector<std::string>& LoadingStack() {
   static std::vector<std::string> stack;
@@ -370,19 +379,17 @@ std::shared_ptr<Template> ParseTemplateDocument(std::string_view resourcePath, s
                                                 const ComponentRegistry& registry, std::string& error) {
   error.clear();
   json doc;
-  auto check = std::make_shared<DuplicateKeyCheck>();
-  try {
-    doc = json::parse(jsonText.begin(), jsonText.end(),
-                      [check](int depth, json::parse_event_t event, json& parsed) {
-                        return (*check)(depth, event, parsed);
-                      },
-                      /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    error = std::string(resourcePath) + ": " + CleanParseMessage(e.what());
-    return nullptr;
-  }
-  if (!check->duplicate.empty()) {
-    error = std::string(resourcePath) + ": key \"" + check->duplicate + "\" appears twice in one object";
+  JsonTextOptions options;
+  options.refuseDuplicateKeys = true;
+  JsonTextError problem;
+  if (!ParseJsonText(jsonText, options, doc, problem)) {
+    error = std::string(resourcePath) + ": ";
+    // Syntax errors carry their line and column, and a repeated key says which it is.
+    if (problem.kind != JsonTextError::Kind::Syntax && problem.kind != JsonTextError::Kind::Duplicate) {
+      const std::string place = DocumentPlace(LastElement(resourcePath), problem);
+      if (!place.empty()) error += place + ": ";
+    }
+    error = PrintableText(error + problem.message);
     return nullptr;
   }
   std::shared_ptr<const DocNode> root;
@@ -390,7 +397,11 @@ std::shared_ptr<Template> ParseTemplateDocument(std::string_view resourcePath, s
     Reader reader(resourcePath, registry);
     root = reader.Read(doc);
   } catch (const DocumentError& e) {
-    error = e.message;
+    error = PrintableText(e.message);
+    return nullptr;
+  } catch (const json::exception& e) {
+    // The reader checks every value's type before taking it; this is the last line of defence.
+    error = PrintableText(std::string(resourcePath) + ": " + CleanJsonMessage(e.what()));
     return nullptr;
   }
   return std::make_shared<Template>(LastElement(resourcePath), [root](GameObject& go) { Build(*root, go); });

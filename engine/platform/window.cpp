@@ -166,6 +166,8 @@ bool Window::PumpEvents(Runtime& rt) {
   SDL_Event e;
   const glm::ivec2 s = size();
   const glm::vec2 windowSize{static_cast<float>(s.x), static_cast<float>(s.y)};
+  // A controller opened with the window, before any event, still has to be announced.
+  input_.SyncPad(rt.input());
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:

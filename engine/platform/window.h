@@ -42,8 +42,9 @@ class Window final {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Drains SDL's event queue: input goes to rt.input(), minimise / focus changes to
-  /// rt.SetApplicationPaused, F11 toggles fullscreen. False once quitting was asked for.
+  /// Drains SDL's event queue: input goes to rt.input() (the first game controller too,
+  /// with its rumble), minimise / focus changes to rt.SetApplicationPaused, F11 toggles
+  /// fullscreen. False once quitting was asked for.
   bool PumpEvents(Runtime& rt);
   /// Real seconds since the previous call (0 on the first), for Runtime::Tick.
   double FrameSeconds();

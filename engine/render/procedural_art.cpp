@@ -51,6 +51,15 @@ Bitmap Disc(int size) {
   return Shade(size, size, [&](glm::vec2 p) { return r - glm::length(p) + 0.5f; });
 }
 
+Bitmap RoundedFrame(int size, float radius, float thickness) {
+  const float half = static_cast<float>(size) * 0.5f;
+  return Shade(size, size, [&](glm::vec2 p) {
+    // Inside the outer edge and outside the inner one, each anti-aliased over a pixel.
+    const float d = RoundedBoxDistance(p, glm::vec2(half - 0.5f), radius);
+    return std::clamp(0.5f - d, 0.0f, 1.0f) * std::clamp(d + thickness + 0.5f, 0.0f, 1.0f);
+  });
+}
+
 Bitmap Ring(int size, float thickness) {
   const float r = static_cast<float>(size) * 0.5f - 0.5f - thickness * 0.5f;
   return Shade(size, size, [&](glm::vec2 p) { return thickness * 0.5f - std::fabs(glm::length(p) - r) + 0.5f; });

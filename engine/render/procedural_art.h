@@ -14,6 +14,9 @@ Bitmap RoundedRect(int size, float radius);
 Bitmap SoftShadow(int size, float radius, float blur);
 /// A filled disc `size` across.
 Bitmap Disc(int size);
+/// The outline of a rounded square `size` across with corner `radius`, `thickness` wide;
+/// slice it with a border of `radius` + 1 to frame a rect of any size.
+Bitmap RoundedFrame(int size, float radius, float thickness);
 /// A ring `size` across, `thickness` wide.
 Bitmap Ring(int size, float thickness);
 /// Top-to-bottom brightness ramp from `top` to `bottom` (0..1 white levels), `height` tall.

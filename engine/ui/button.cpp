@@ -9,6 +9,10 @@ void Button::OnPointerClick(PointerEventData& e) {
   if (IsInteractable()) onClick.Invoke();
 }
 
+void Button::OnSubmit() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
 void Toggle::OnEnable() { ShowGraphic(); }
 
 void Toggle::SetIsOn(bool on) {
@@ -28,6 +32,10 @@ void Toggle::ShowGraphic() {
 
 void Toggle::OnPointerClick(PointerEventData& e) {
   (void)e;
+  if (IsInteractable()) SetIsOn(!isOn_);
+}
+
+void Toggle::OnSubmit() {
   if (IsInteractable()) SetIsOn(!isOn_);
 }
 

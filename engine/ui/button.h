@@ -5,15 +5,17 @@
 
 namespace engine {
 
-/// Calls onClick when a pointer that went down on it comes up on it again.
-class Button final : public Selectable, public IPointerClickHandler {
+/// Calls onClick when a pointer that went down on it comes up on it again, or when it is
+/// submitted with the focus on it.
+class Button final : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   UiEvent<> onClick;
   void OnPointerClick(PointerEventData& e) override;
+  void OnSubmit() override;
 };
 
-/// An on/off switch; its `graphic` (a checkmark) shows while on.
-class Toggle final : public Selectable, public IPointerClickHandler {
+/// An on/off switch; its `graphic` (a checkmark) shows while on. Submitting flips it.
+class Toggle final : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   Ref<Graphic> graphic;
   UiEvent<bool> onValueChanged;
@@ -22,6 +24,7 @@ class Toggle final : public Selectable, public IPointerClickHandler {
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
   void OnPointerClick(PointerEventData& e) override;
+  void OnSubmit() override;
 
  protected:
   void OnEnable() override;

@@ -90,6 +90,20 @@ class IEndDragHandler {
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+/// Keys and pads: the focused selectable is pressed (confirm).
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
+/// Keys and pads: back. Sent to the focused selectable and up to the nearest ancestor that
+/// handles it, so a panel closes itself whichever of its buttons has the focus.
+class ICancelHandler {
+ public:
+  virtual ~ICancelHandler() = default;
+  virtual void OnCancel() = 0;
+};
+
 /// Lets a component veto hits on its object (and the objects below it): the tutorial's
 /// pass-through hole, round buttons, alpha-tested images.
 class ICanvasRaycastFilter {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -20,6 +21,30 @@ constexpr int kFaces = 2;
 bool IsCjk(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FA1F);
+}
+
+// Closing punctuation, and the marks Chinese text never starts a line with: a break
+// before them would leave "！" or "，" alone at the start of the next line.
+bool NoLineStart(char32_t c) {
+  static constexpr std::u32string_view kSet =
+      U"!%),.:;?]}\u00A2\u00B0\u00B7\u2019\u201D\u2026\u2030\u2103\u3001\u3002\u3009\u300B\u300D\u300F\u3011"
+      U"\u3015\u3017\u30FC\uFF01\uFF05\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF5E";
+  return kSet.find(c) != std::u32string_view::npos;
+}
+
+// Opening brackets and quotes stay with what follows them.
+bool NoLineEnd(char32_t c) {
+  static constexpr std::u32string_view kSet =
+      U"([{\u00A3\u00A5\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\uFF08\uFF3B\uFF5B";
+  return kSet.find(c) != std::u32string_view::npos;
+}
+
+// Lines break after a space and on either side of a CJK character, never before closing
+// punctuation nor after an opening bracket.
+bool MayBreakBetween(char32_t before, char32_t after) {
+  if (NoLineStart(after) || NoLineEnd(before)) return false;
+  if (before == U' ') return after != U' ';
+  return (IsCjk(before) || IsCjk(after)) && after != U' ';
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -160,10 +185,12 @@ float FontLibrary::LineHeight(int pixelSize, bool bold) {
   return static_cast<float>(skip > 0 ? skip : pixelSize);
 }
 
-std::vector<FontLibrary::Line> FontLibrary::Break(const std::vector<char32_t>& text, const TextStyle& style) {
+std::vector<FontLibrary::Line> FontLibrary::Break(const std::vector<char32_t>& text, const TextStyle& style,
+                                                  bool* splitWord) {
   std::vector<Line> lines(1);
-  // Index in the current line after which it may break, and the width up to there.
+  // Index in the current line where it may break, and whether a word had to be cut.
   long breakAt = -1;
+  bool split = false;
   auto finish = [&](Line& l) {
     while (!l.chars.empty() && l.chars.back() == U' ') {
       l.width -= Advance(U' ', style.pixelSize, style.bold);
@@ -179,9 +206,11 @@ std::vector<FontLibrary::Line> FontLibrary::Break(const std::vector<char32_t>& t
       breakAt = -1;
       continue;
     }
+    if (!cur->chars.empty() && MayBreakBetween(cur->chars.back(), c)) breakAt = static_cast<long>(cur->chars.size());
     const float adv = Advance(c, style.pixelSize, style.bold);
     if (style.wrapWidth > 0.0f && !cur->chars.empty() && cur->width + adv > style.wrapWidth && c != U' ') {
       Line next;
+      if (breakAt < 0) split = true;
       if (breakAt >= 0 && static_cast<size_t>(breakAt) < cur->chars.size()) {
         next.chars.assign(cur->chars.begin() + breakAt, cur->chars.end());
         cur->chars.resize(static_cast<size_t>(breakAt));
@@ -195,19 +224,18 @@ std::vector<FontLibrary::Line> FontLibrary::Break(const std::vector<char32_t>& t
       breakAt = -1;
     }
     if (cur->chars.empty() && c == U' ' && lines.size() > 1) continue;  // no leading space on a wrapped line
-    if (IsCjk(c) && !cur->chars.empty()) breakAt = static_cast<long>(cur->chars.size());
     cur->chars.push_back(c);
     cur->width += adv;
-    if (c == U' ' || IsCjk(c)) breakAt = static_cast<long>(cur->chars.size());
   }
   finish(lines.back());
+  if (splitWord) *splitWord = split;
   return lines;
 }
 
 FontLibrary::Extent FontLibrary::Measure(std::string_view utf8, const TextStyle& style) {
   Extent e;
   if (utf8.empty() || !available()) return e;
-  const auto lines = Break(DecodeUtf8(utf8), style);
+  const auto lines = Break(DecodeUtf8(utf8), style, &e.splitWord);
   for (const Line& l : lines) e.width = std::max(e.width, l.width);
   e.lineCount = static_cast<int>(lines.size());
   e.height = LineHeight(style.pixelSize, style.bold) * style.lineSpacing * static_cast<float>(lines.size() - 1) +

@@ -41,7 +41,8 @@ struct RenderedText {
 /// The game's fonts through SDL_ttf: DejaVu Sans for Latin, Greek and Cyrillic, WenQuanYi
 /// Micro Hei for CJK. Each character is set with the first font that has it, so mixed
 /// strings like "Rampline — 摩托车" come out whole. Lines break at spaces, between CJK
-/// characters and at '\n'. Results are cached per string and style.
+/// characters and at '\n', never before closing punctuation ("，" "！" ")") nor after an
+/// opening bracket. Results are cached per string and style.
 class FontLibrary final {
  public:
   /// The process-wide library (SDL_ttf is process-wide too).
@@ -59,6 +60,8 @@ class FontLibrary final {
     float width = 0.0f;
     float height = 0.0f;
     int lineCount = 0;
+    /// Wrapping had to cut a word (or a run without break points) to keep to the width.
+    bool splitWord = false;
   };
   Extent Measure(std::string_view utf8, const TextStyle& style);
   /// Font index (0 Latin, 1 CJK) that sets `codepoint`; -1 when no font has it.
@@ -82,7 +85,7 @@ class FontLibrary final {
   };
   TTF_Font* Font(int face, int pixelSize, bool bold);
   float Advance(char32_t c, int pixelSize, bool bold);
-  std::vector<Line> Break(const std::vector<char32_t>& text, const TextStyle& style);
+  std::vector<Line> Break(const std::vector<char32_t>& text, const TextStyle& style, bool* splitWord = nullptr);
   float LineHeight(int pixelSize, bool bold);
 
   bool initialised_ = false;

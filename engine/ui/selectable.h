@@ -11,6 +11,7 @@
 namespace engine {
 
 class Graphic;
+class Selectable;
 
 /// Tints for a selectable's states, multiplied into its target graphic's colour.
 struct ColorBlock {
@@ -19,6 +20,23 @@ struct ColorBlock {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1.0f;
+};
+
+/// How keys and pads move the focus to and from a selectable.
+struct Navigation {
+  enum class Mode {
+    Automatic,  ///< neighbours found by position on screen
+    Explicit,   ///< the neighbours below; a direction left empty falls back to Automatic
+    None,       ///< never takes focus: pointers only (the riding HUD's controls)
+  };
+  Mode mode = Mode::Automatic;
+  Ref<Selectable> selectOnUp;
+  Ref<Selectable> selectOnDown;
+  Ref<Selectable> selectOnLeft;
+  Ref<Selectable> selectOnRight;
+  /// When focus has to be chosen afresh (a panel opened, the focused one went away), the
+  /// reachable selectable with the highest priority gets it; ties go to reading order.
+  int focusPriority = 0;
 };
 
 /// Base of widgets that react to pointers. Each pointer presses on its own: the widget is
@@ -31,6 +49,7 @@ class Selectable : public Component,
                    public IPointerExitHandler {
  public:
   bool interactable = true;
+  Navigation navigation;
   /// Tinted by state; the object's own Graphic when not set.
   Ref<Graphic> targetGraphic;
   ColorBlock colors;

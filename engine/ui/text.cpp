@@ -32,12 +32,19 @@ TextStyle Text::StyleFor(int size, float ppu, float wrapUnits) const {
   return s;
 }
 
+void Text::ShrinkToFit(int minSize) {
+  resizeTextForBestFit = true;
+  resizeTextMaxSize = fontSize;
+  resizeTextMinSize = std::clamp(minSize, 1, fontSize);
+}
+
 int Text::FitSize(float ppu, const Rect& r) const {
   FontLibrary& fonts = FontLibrary::Get();
   int lo = std::max(1, resizeTextMinSize), hi = std::max(lo, resizeTextMaxSize);
+  // Sizes that fit grow no larger as the size goes up, so the largest is found by halving.
   auto fits = [&](int size) {
     const FontLibrary::Extent e = fonts.Measure(text, StyleFor(size, ppu, r.width));
-    return e.height <= r.height * ppu + 0.5f && e.width <= r.width * ppu + 0.5f;
+    return !e.splitWord && e.height <= r.height * ppu + 0.5f && e.width <= r.width * ppu + 0.5f;
   };
   if (!fits(lo)) return lo;
   while (lo < hi) {
@@ -64,11 +71,32 @@ float Text::preferredHeight() const {
 }
 
 void Text::PopulateMesh(UiMeshBuilder& b) {
-  if (text.empty()) return;
+  if (text.empty()) {
+    laidOutText_.clear();
+    overflowing_ = false;
+    return;
+  }
   const Rect r = rectTransform().rect();
   const float ppu = PixelsPerUnit(b.scale());
   if (ppu <= 0.0f) return;
-  usedSize_ = resizeTextForBestFit ? FitSize(ppu, r) : fontSize;
+  const Layout now{r.width,
+                   r.height,
+                   ppu,
+                   fontSize,
+                   resizeTextMinSize,
+                   resizeTextMaxSize,
+                   resizeTextForBestFit,
+                   horizontalOverflow == HorizontalWrapMode::Wrap,
+                   fontStyle == FontStyle::Bold,
+                   lineSpacing};
+  if (!(now == layout_) || text != laidOutText_) {
+    layout_ = now;
+    laidOutText_ = text;
+    usedSize_ = resizeTextForBestFit ? FitSize(ppu, r) : fontSize;
+    const FontLibrary::Extent e = FontLibrary::Get().Measure(text, StyleFor(usedSize_, ppu, r.width));
+    // A pixel either way is rounding, not running over.
+    overflowing_ = e.width > r.width * ppu + 1.0f || e.height > r.height * ppu + 1.0f;
+  }
   const RenderedText set = FontLibrary::Get().Render(text, StyleFor(usedSize_, ppu, r.width));
   if (!set.texture) return;
   const glm::vec2 size(static_cast<float>(set.width) / ppu, static_cast<float>(set.height) / ppu);

@@ -77,6 +77,7 @@ UiService::UiService(Runtime& rt) : rt_(rt) {
   overlay_ = rt_.GetService<RenderService>().AddOverlay([this](UiDrawList& list) {
     Layout();
     BuildDrawList(list);
+    navigation_.DrawRing(list);
   });
   InstallUiScriptLocator();
 }
@@ -229,6 +230,7 @@ int UiService::dragThreshold() const {
 void UiService::ProcessFrame() {
   Layout();
   for (const PointerEvent& e : rt_.input().PointerEvents()) ProcessPointer(e);
+  navigation_.Refresh(rt_.input().PointerEvents());
 }
 
 void UiService::ProcessPointer(const PointerEvent& e) {

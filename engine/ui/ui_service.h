@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_navigation.h"
 
 #include <glm/mat3x3.hpp>
 
@@ -19,9 +20,10 @@ class Graphic;
 
 /// The UI of one runtime: its canvases, layout, pointer events and drawing.
 ///
-/// At FrameStart it lays out every canvas and delivers the frame's pointer events (each
-/// pointer id on its own, so several fingers can hold several buttons). In the Render
-/// phase it lays out again and draws every canvas into the renderer's UiDrawList.
+/// At FrameStart it lays out every canvas, delivers the frame's pointer events (each
+/// pointer id on its own, so several fingers can hold several buttons) and refreshes the
+/// key and pad navigation. In the Render phase it lays out again and draws every canvas
+/// into the renderer's UiDrawList, the focus ring last.
 class UiService final : public Service {
  public:
   explicit UiService(Runtime& rt);
@@ -36,6 +38,8 @@ class UiService final : public Service {
   void RegisterEventSystem(EventSystem& es);
   void UnregisterEventSystem(EventSystem& es);
   EventSystem* eventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+  /// Keys and pads: focus, moves, submit, cancel and the focus ring.
+  UiNavigation& navigation() { return navigation_; }
 
   /// Runs every layout controller of every canvas.
   void Layout();
@@ -75,6 +79,7 @@ class UiService final : public Service {
   std::vector<Canvas*> canvases_;
   std::vector<EventSystem*> eventSystems_;
   std::map<int, PointerEventData> pointers_;
+  UiNavigation navigation_{*this};
 };
 
 }  // namespace engine

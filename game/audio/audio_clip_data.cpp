@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
 
 #include <nlohmann/json.hpp>
@@ -128,6 +129,22 @@ class TableReader {
   std::map<std::string, AudioClipPtr> declared_;
 };
 
+// The table of a parsed document; null (logged) when it has no clip list.
+std::shared_ptr<AudioClipData> ReadTable(const Json& doc, const std::string& src) {
+  if (!doc.contains("clips") || !doc["clips"].is_array()) {
+    engine::Log::Errorf("AudioClipData {}: no \"clips\" list", src);
+    return nullptr;
+  }
+  TableReader reader(src);
+  reader.ReadClips(doc);
+
+  auto table = std::make_shared<AudioClipData>();
+  for (const SingleField& f : kSingleFields) table.get()->*f.clip = reader.Single(doc, f.key);
+  for (const ListField& f : kListFields) table.get()->*f.list = reader.List(doc, f.key, /*keepHoles=*/false);
+  table->clipList = reader.List(doc, "clipList", /*keepHoles=*/true);
+  return table;
+}
+
 }  // namespace
 
 AudioClipPtr AudioClipData::GetGameSceneBgm() const { return Pick(_GameSceneBgm); }
@@ -152,23 +169,28 @@ AudioClipPtr AudioClipData::Get_Brake() const { return Pick(_Brake); }
 
 std::shared_ptr<AudioClipData> AudioClipData::FromJson(std::string_view text, std::string_view source) {
   const std::string src(source);
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  engine::JsonTextOptions options;
+  options.comments = false;
+  Json doc;
+  engine::JsonTextError problem;
+  const bool parsed = engine::ParseJsonText(text, options, doc, problem);
+  if (!parsed) {
+    // A syntax error carries its line and column; numbers and nesting say where they are.
+    const std::string place = problem.kind == engine::JsonTextError::Kind::Syntax ? "" : engine::DescribeJsonPlace(problem);
+    engine::Log::Errorf("AudioClipData {}: {}{}", src, place.empty() ? "" : place + ": ", problem.message);
+  }
+  if (!parsed || !doc.is_object()) {
     engine::Log::Errorf("AudioClipData {}: not a JSON object", src);
     return nullptr;
   }
-  if (!doc.contains("clips") || !doc["clips"].is_array()) {
-    engine::Log::Errorf("AudioClipData {}: no \"clips\" list", src);
+  try {
+    return ReadTable(doc, src);
+  } catch (const Json::exception& e) {
+    // Every value's type is checked before it is taken; this only keeps a surprise from the
+    // library out of the game.
+    engine::Log::Errorf("AudioClipData {}: {}", src, engine::CleanJsonMessage(e.what()));
     return nullptr;
   }
-  TableReader reader(src);
-  reader.ReadClips(doc);
-
-  auto table = std::make_shared<AudioClipData>();
-  for (const SingleField& f : kSingleFields) table.get()->*f.clip = reader.Single(doc, f.key);
-  for (const ListField& f : kListFields) table.get()->*f.list = reader.List(doc, f.key, /*keepHoles=*/false);
-  table->clipList = reader.List(doc, "clipList", /*keepHoles=*/true);
-  return table;
 }
 
 std::shared_ptr<AudioClipData> AudioClipData::LoadDocument(const std::string& resourcePath) {

@@ -25,10 +25,8 @@ void FlipToast::OnEnable() {
 
 void FlipToast::Show() {
   age_ = 0.0f;
-  if (engine::Text* t = text.Get()) {
-    t->text = GlobalValuesManager::isEnglish ? "FLIP! +100" : "翻转! +100";
-    t->gameObject().SetActive(true);
-  }
+  // The label carries its own text, in the player's language.
+  if (engine::Text* t = text.Get()) t->gameObject().SetActive(true);
 }
 
 void FlipToast::Hide() {

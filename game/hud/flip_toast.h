@@ -7,9 +7,9 @@ namespace engine {
 class Text;
 }
 
-// Pops "FLIP! +100" over the HUD each time a flip is counted, so the coins a trick earns
-// are felt the moment it lands rather than only on the results. It watches the game-wide
-// flip counter; a counter that goes back (a new level) is simply followed.
+// Pops its label ("FLIP! +100") over the HUD each time a flip is counted, so the coins a
+// trick earns are felt the moment it lands rather than only on the results. It watches the
+// game-wide flip counter; a counter that goes back (a new level) is simply followed.
 class FlipToast : public engine::Component {
  public:
   engine::Ref<engine::Text> text;

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -12,6 +11,8 @@
 #include "game/sdk/kx_types.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/localized_text.h"
+#include "game/texts/text_keys.h"
 
 #include <fmt/format.h>
 
@@ -62,7 +63,7 @@ void InputPanel::Start() {
 
 void InputPanel::OnEnable() {
   Invoke("OpenPanel", kOpenDelay);
-  if (engine::Text* t = levelTxt.Get()) t->text = "LEVEL " + std::to_string(GlobalValuesManager::currentLevel);
+  if (engine::Text* t = levelTxt.Get()) Localize(*t, std::string(text_keys::kLevel), {std::to_string(GlobalValuesManager::currentLevel)});
   if (KxUtils::openAd) {
     KxUtils::adManager->showBannerAd(KxAdLocation::Game);
     KxUtils::adManager->showBannerAd(KxAdLocation::Game);
@@ -76,10 +77,6 @@ void InputPanel::OnDisable() {
 }
 
 void InputPanel::Update() {
-  // Escape is the desktop's pause button.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-    if (engine::GameObject* pause = stopPanel.Get(); pause && !pause->activeSelf()) StopBtnClick();
-  }
   if (!startTiming) return;
   const float dt = engine::Time::deltaTime();
   totalTime_second += dt;

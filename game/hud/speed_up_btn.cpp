@@ -1,11 +1,11 @@
 #include "game/hud/speed_up_btn.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/ui/image.h"
 #include "game/audio/music_manager.h"
+#include "game/controls/controls.h"
 #include "game/hud/input_panel.h"
 #include "game/sdk/kx_types.h"
 #include "game/sdk/kx_utils.h"
@@ -27,6 +27,15 @@ bool TimerStarted() {
 
 MusicManager* Sound() { return MusicManager::instance.Get(); }
 
+// Not while a panel takes the keys and the pad, nor while paused (the pause panel may still
+// be sliding in, before it has the focus).
+bool RidingActionsLive() {
+  if (Controls::MenuHasFocus()) return false;
+  const InputPanel* hud = InputPanel::instance();
+  const engine::GameObject* pause = hud ? hud->stopPanel.Get() : nullptr;
+  return !(pause && pause->activeSelf());
+}
+
 }  // namespace
 
 bool SpeedUpBtn::FreeBoostLeft(std::string_view key) { return engine::PlayerPrefs::GetInt(key, 0) != 1; }
@@ -36,15 +45,15 @@ void SpeedUpBtn::Awake() {
   GlobalValuesManager::canBatttleUseGas = FreeBoostLeft(kBattleGasKey);
 }
 
-engine::KeyCode SpeedUpBtn::KeyFor(Move move) {
+Action SpeedUpBtn::ActionFor(Move move) {
   switch (move) {
-    case Move::EnumisBraking: return engine::KeyCode::A;
-    case Move::EnumisSpeedUp: return engine::KeyCode::D;
-    case Move::EnumisGas: return engine::KeyCode::LeftShift;
-    case Move::EnumisRotatingCW: return engine::KeyCode::W;
-    case Move::EnumisRotatingCCW: return engine::KeyCode::S;
+    case Move::EnumisBraking: return Action::Brake;
+    case Move::EnumisSpeedUp: return Action::Throttle;
+    case Move::EnumisGas: return Action::Boost;
+    case Move::EnumisRotatingCW: return Action::LeanForward;
+    case Move::EnumisRotatingCCW: return Action::LeanBack;
   }
-  return engine::KeyCode::None;
+  return Action::Count;
 }
 
 void SpeedUpBtn::OnPointerDown(engine::PointerEventData& e) { PointerDown(e.pointerId); }
@@ -65,12 +74,12 @@ void SpeedUpBtn::PointerUp(int pointerId) {
   if (pointers_.empty()) Release();
 }
 
-void SpeedUpBtn::FollowKey() {
-  // The key's state rather than its edges: a key held since before the HUD came up (the
-  // loading screen, a revive) presses as soon as the button is there.
-  const bool held = engine::Input::GetKey(KeyFor(moveEnum));
-  if (held == keyHeld_) return;
-  keyHeld_ = held;
+void SpeedUpBtn::FollowAction() {
+  // The action's state rather than its edges: an input held since before the HUD came up
+  // (the loading screen, a revive) presses as soon as the button is there.
+  const bool held = Controls::Held(ActionFor(moveEnum)) && RidingActionsLive();
+  if (held == actionHeld_) return;
+  actionHeld_ = held;
   if (held) {
     PointerDown(kKeyPointer);
   } else {
@@ -194,7 +203,7 @@ void SpeedUpBtn::OnDisable() {
   // Fingers on a hidden button are not holding it: when the HUD comes back (a revive) it
   // starts released, and a boost cut off here does not go on showing its wind.
   pointers_.clear();
-  keyHeld_ = false;
+  actionHeld_ = false;
   isButtonPressed = false;
   transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   if (GaugeFill() > 0.0f) {
@@ -215,7 +224,7 @@ void SpeedUpBtn::SetGaugeFill(float fill) {
 }
 
 void SpeedUpBtn::Update() {
-  FollowKey();
+  FollowAction();
   const bool freeBoost = GlobalValuesManager::isBattle ? GlobalValuesManager::canBatttleUseGas : GlobalValuesManager::canUseGas;
   if (!freeBoost && AD) {
     SetActive(AD, true);

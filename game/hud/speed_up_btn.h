@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/core/key_code.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_system.h"
+#include "game/controls/action.h"
 
 #include <cstdint>
 #include <string_view>
@@ -31,9 +31,11 @@ enum class Move : std::int32_t {
 // ("canUseGas" for solo levels, "canBatttleUseGas" for races; 1 = used), more through
 // rewarded videos, and a gauge that drains by a fixed step per frame.
 //
-// On a desktop each button also follows its key (A brake, D throttle, Left Shift boost,
-// W lean forward, S lean back) as one more finger, so the keyboard obeys the same rules
+// Each button also follows its action (the keys and pad inputs bound to brake, throttle,
+// boost, lean forward, lean back) as one more finger, so keys and pads obey the same rules
 // as touch: nothing drives before GO, a boost costs what a tap costs, a hidden HUD lets go.
+// The actions stand down while a panel has the focus or the game is paused, so the pad's A
+// confirming a button does not also boost.
 class SpeedUpBtn : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
  public:
   Move moveEnum = Move::EnumisSpeedUp;
@@ -61,9 +63,9 @@ class SpeedUpBtn : public engine::Component, public engine::IPointerDownHandler,
 
   // Reads a free-boost flag from its key: anything but 1 means still available.
   static bool FreeBoostLeft(std::string_view key);
-  // The desktop key of a control.
-  static engine::KeyCode KeyFor(Move move);
-  // The pointer id the key presses with; real pointers are never negative.
+  // The action that presses a control.
+  static Action ActionFor(Move move);
+  // The pointer id the action presses with; real pointers are never negative.
   static constexpr int kKeyPointer = -1;
 
  protected:
@@ -78,10 +80,10 @@ class SpeedUpBtn : public engine::Component, public engine::IPointerDownHandler,
   void Shrink();
   float GaugeFill() const;
   void SetGaugeFill(float fill);
-  void FollowKey();
+  void FollowAction();
   void PointerDown(int pointerId);
   void PointerUp(int pointerId);
 
   std::vector<int> pointers_;
-  bool keyHeld_ = false;
+  bool actionHeld_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -29,12 +28,8 @@ StopPanel::StopPanel() {
   exit = AniDir::Down;
 }
 
-void StopPanel::Update() {
-  if (openedFrame_ != engine::Time::frameCount() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) Close();
-}
-
 void StopPanel::OnEnable() {
-  openedFrame_ = engine::Time::frameCount();
+  closing_ = false;
   if (MusicManager* m = Sound()) m->PauseAuSound();
   OpenPanel();
   if (engine::GameObject* ignition = engine::GameObject::Find("ignitionObj")) {
@@ -45,7 +40,12 @@ void StopPanel::OnEnable() {
   ShowSwitch(GlobalValuesManager::vibrationOn, vibrationOn, vibrationOff);
 }
 
+void StopPanel::OnCancel() {
+  if (!closing_) Close();
+}
+
 void StopPanel::Close() {
+  closing_ = true;
   MusicManager* m = Sound();
   if (m) m->UnPauseSound();
   engine::Time::SetTimeScale(1.0f);

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/ui/event_system.h"
 #include "game/menus/panel_ui_layer.h"
-
-#include <cstdint>
 
 namespace engine {
 class GameObject;
@@ -11,7 +10,8 @@ class GameObject;
 
 // The pause panel the HUD's pause button opens with the game frozen (time scale 0): resume,
 // home, restart, and the sound and vibration switches. It slides on the unscaled clock.
-class StopPanel : public PanelUILayer {
+// Back (a key or pad button, with any of its buttons focused) resumes.
+class StopPanel : public PanelUILayer, public engine::ICancelHandler {
  public:
   StopPanel();
 
@@ -28,12 +28,13 @@ class StopPanel : public PanelUILayer {
   void VolumeOnBtnClick();
   void VibrationOffBtnClick();
   void VibrationOnBtnClick();
+  void OnCancel() override;
+  // Close has been asked for and the panel is sliding away.
+  bool closing() const { return closing_; }
 
  protected:
   void OnEnable() override;
-  // Escape resumes, as it paused (not in the frame the panel opened on).
-  void Update() override;
 
  private:
-  std::int64_t openedFrame_ = -1;
+  bool closing_ = false;
 };

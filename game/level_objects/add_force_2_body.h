@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics_types.h"
 #include "game/level_objects/level_object_lookup.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class Collision2D;
@@ -38,6 +39,6 @@ class AddForce2Body : public engine::Component {
   void Update() override;
 
  private:
-  level_objects::Arrivals touching_;
+  PlayerZone touching_;
   int pushes_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "game/level_objects/level_object_lookup.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class Collider2D;
@@ -21,6 +22,6 @@ class FireRing : public engine::Component {
   void OnTriggerExit2D(engine::Collider2D& other) override;
 
  private:
-  level_objects::Arrivals inside_;
+  PlayerZone inside_;
   int passes_ = 0;
 };

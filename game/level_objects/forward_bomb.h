@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/level_objects/level_object_lookup.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class Collider2D;
@@ -35,6 +36,6 @@ class ForwardBomb : public engine::Component {
   void Start() override;
 
  private:
-  level_objects::Arrivals inside_;
+  PlayerZone inside_;
   int blasts_ = 0;
 };

@@ -44,7 +44,9 @@ void ChangeBikeRotation::OnTriggerStay2D(engine::Collider2D& other) {
 void ChangeBikeRotation::OnTriggerExit2D(engine::Collider2D& other) {
   if (!level_objects::OnPlayerLayer(other.gameObject())) return;
   // One wheel leaving while the rest of the bike is inside does not let go.
-  if (inside_.Exit(other)) {
+  const int before = inside_.inside();
+  inside_.Exit(other);
+  if (before > 0 && inside_.inside() == 0) {
     Hold(false);
     engine::Trace::Event("lean_zone", {{"state", "out"}, {"CW", CW}});
   }
@@ -52,8 +54,8 @@ void ChangeBikeRotation::OnTriggerExit2D(engine::Collider2D& other) {
 
 // A zone that goes away with the bike inside would leave the lean held for good.
 void ChangeBikeRotation::OnDisable() {
-  if (inside_.Any()) Hold(false);
-  inside_.Clear();
+  if (inside_.inside() > 0) Hold(false);
+  inside_ = PlayerZone();
 }
 
 // --- ChangeFrontWheelForcePoint -----------------------------------------------------------
@@ -75,10 +77,13 @@ void ChangeFrontWheelForcePoint::OnTriggerStay2D(engine::Collider2D& other) {
 }
 
 void ChangeFrontWheelForcePoint::OnTriggerExit2D(engine::Collider2D& other) {
-  if (level_objects::OnPlayerLayer(other.gameObject()) && inside_.Exit(other)) GlobalValuesManager::IsRotatingCW = false;
+  if (!level_objects::OnPlayerLayer(other.gameObject())) return;
+  const int before = inside_.inside();
+  inside_.Exit(other);
+  if (before > 0 && inside_.inside() == 0) GlobalValuesManager::IsRotatingCW = false;
 }
 
 void ChangeFrontWheelForcePoint::OnDisable() {
-  if (inside_.Any()) GlobalValuesManager::IsRotatingCW = false;
-  inside_.Clear();
+  if (inside_.inside() > 0) GlobalValuesManager::IsRotatingCW = false;
+  inside_ = PlayerZone();
 }

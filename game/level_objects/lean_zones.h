@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/level_objects/level_object_lookup.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class Collider2D;
@@ -24,7 +25,7 @@ class ChangeBikeRotation : public engine::Component {
   /// The retrying lookup.
   void FindBike();
   /// The bike is inside.
-  bool holding() { return inside_.Any(); }
+  bool holding() const { return inside_.inside() > 0; }
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerStay2D(engine::Collider2D& other) override;
@@ -36,7 +37,7 @@ class ChangeBikeRotation : public engine::Component {
 
  private:
   void Hold(bool on);
-  level_objects::Arrivals inside_;
+  PlayerZone inside_;
 };
 
 // A front-wheel drive zone: the bike arriving sets its front-wheel push request to isAdd
@@ -49,7 +50,7 @@ class ChangeFrontWheelForcePoint : public engine::Component {
   bool isAdd = false;  ///< the value given to the bike's isAddForceAtFrontWheel (setting)
 
   void FindBike();
-  bool holding() { return inside_.Any(); }
+  bool holding() const { return inside_.inside() > 0; }
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerStay2D(engine::Collider2D& other) override;
@@ -60,5 +61,5 @@ class ChangeFrontWheelForcePoint : public engine::Component {
   void OnDisable() override;
 
  private:
-  level_objects::Arrivals inside_;
+  PlayerZone inside_;
 };

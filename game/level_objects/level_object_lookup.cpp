@@ -8,8 +8,6 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/riding/bike.h"
 
-#include <algorithm>
-
 namespace level_objects {
 namespace {
 
@@ -53,30 +51,6 @@ bool OnAiLayer(const engine::GameObject& go) { return go.layer() == engine::Laye
 engine::GameObject& ContactObject(const engine::Collider2D& collider) {
   if (engine::Rigidbody2D* body = collider.attachedRigidbody()) return body->gameObject();
   return collider.gameObject();
-}
-
-bool Arrivals::Enter(engine::Collider2D& collider) {
-  Prune();
-  const bool first = inside_.empty();
-  if (std::find(inside_.begin(), inside_.end(), &collider) == inside_.end()) inside_.emplace_back(&collider);
-  return first;
-}
-
-bool Arrivals::Exit(engine::Collider2D& collider) {
-  Prune();
-  const auto it = std::find(inside_.begin(), inside_.end(), &collider);
-  if (it == inside_.end()) return false;
-  inside_.erase(it);
-  return inside_.empty();
-}
-
-bool Arrivals::Any() {
-  Prune();
-  return !inside_.empty();
-}
-
-void Arrivals::Prune() {
-  std::erase_if(inside_, [](const engine::Ref<engine::Collider2D>& c) { return !c; });
 }
 
 }  // namespace level_objects

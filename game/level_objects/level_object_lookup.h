@@ -2,8 +2,6 @@
 
 #include "engine/core/object.h"
 
-#include <vector>
-
 namespace engine {
 class Collider2D;
 class Component;
@@ -56,23 +54,5 @@ bool OnAiLayer(const engine::GameObject& go);
 /// The object a contact stands for: the one carrying the body the collider hangs on (the
 /// bike's frame shapes sit on child objects of "Bike"), else the collider's own object.
 engine::GameObject& ContactObject(const engine::Collider2D& collider);
-
-/// The colliders of one side (the player) touching an object, so the object can tell the
-/// player's arrival from the second and third of the bike's parts coming in behind it,
-/// and its leaving from one wheel lifting off.
-class Arrivals {
- public:
-  /// Counts `collider` in; true when nothing was touching before.
-  bool Enter(engine::Collider2D& collider);
-  /// Counts it out; true when it was the last one.
-  bool Exit(engine::Collider2D& collider);
-  /// Something is touching (destroyed colliders are not counted).
-  bool Any();
-  void Clear() { inside_.clear(); }
-
- private:
-  void Prune();
-  std::vector<engine::Ref<engine::Collider2D>> inside_;
-};
 
 }  // namespace level_objects

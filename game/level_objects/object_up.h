@@ -6,6 +6,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 #include "game/level_objects/level_object_lookup.h"
+#include "game/level_objects/player_zone.h"
 
 #include <glm/vec3.hpp>
 
@@ -54,5 +55,5 @@ class ObjectUP : public engine::Component {
   void Freeze();
 
   engine::TweenPtr rise_;
-  level_objects::Arrivals inside_;
+  PlayerZone inside_;
 };

@@ -4,11 +4,9 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/platform/component_registry.h"
 #include "engine/platform/trace.h"
 #include "game/level_objects/level_object_lookup.h"
-
-#include <typeindex>
+#include "game/level_objects/rotate_icon.h"
 
 Stone::Stone() {
   RegisterMethod(level_objects::kMeltBieBody, [this] { MeltBieBody(); });
@@ -18,12 +16,7 @@ Stone::Stone() {
 
 void Stone::Start() {
   FindBikeRd();
-  // The turning sign is a hazard's piece; it is known here by the name levels give it.
-  if (const engine::ComponentType* type = engine::ComponentRegistry::Global().Find("RotateIcon")) {
-    for (const auto& c : gameObject().components()) {
-      if (std::type_index(typeid(*c)) == type->type()) rotateIcon = c.get();
-    }
-  }
+  rotateIcon = GetComponent<RotateIcon>();
 }
 
 void Stone::FindBikeRd() {

@@ -9,6 +9,8 @@ class Collision2D;
 class Rigidbody2D;
 }  // namespace engine
 
+class RotateIcon;
+
 // A pushing stone: a touch of the player starts a push window in which the bike gets
 // the impulse (x, y) × forceMagnitude every frame, its rotation locked for a moment
 // after each push. Each push also schedules the window's end 0.5 s later, so the window
@@ -27,7 +29,7 @@ class Stone : public engine::Component {
   bool isTest = false;  ///< not read
   engine::Ref<engine::Rigidbody2D> bikeBodyRd;
   /// The stone's own turning sign (a RotateIcon on the same object), taken when created.
-  engine::Ref<engine::Component> rotateIcon;
+  engine::Ref<RotateIcon> rotateIcon;
 
   /// One push and the lock pulse; schedules the end of the window.
   void AddForwardForce();

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/level_objects/level_object_lookup.h"
+#include "game/level_objects/player_zone.h"
 
 namespace engine {
 class AudioSource;
@@ -45,7 +46,7 @@ class SpringCar : public engine::Component {
  private:
   void MakeOwnSound();
 
-  level_objects::Arrivals touching_;
+  PlayerZone touching_;
   int throws_ = 0;
 };
 

@@ -6,8 +6,15 @@
 
 #include <string>
 
-void LanguageLocalization::Start() {
+void LanguageLocalization::Start() { Apply(); }
+
+void LanguageLocalization::Update() {
+  if (shownEnglish_ != GlobalValuesManager::isEnglish) Apply();
+}
+
+void LanguageLocalization::Apply() {
   const bool english = GlobalValuesManager::isEnglish;
+  shownEnglish_ = english;
   for (const auto& o : CNobjs) {
     if (engine::GameObject* go = o.Get()) go->SetActive(!english);
   }
@@ -16,10 +23,17 @@ void LanguageLocalization::Start() {
   }
 }
 
-void SkeletonLanguageLocalization::OnEnable() {
+void SkeletonLanguageLocalization::OnEnable() { Apply(); }
+
+void SkeletonLanguageLocalization::Update() {
+  if (shownEnglish_ != GlobalValuesManager::isEnglish) Apply();
+}
+
+void SkeletonLanguageLocalization::Apply() {
+  shownEnglish_ = GlobalValuesManager::isEnglish;
   auto* skeleton = GetComponent<engine::SkeletonGraphic>();
   if (!skeleton) return;
-  skeleton->SetSkin(GlobalValuesManager::isEnglish ? kEnglishSkin : kChineseSkin);
+  skeleton->SetSkin(shownEnglish_ ? kEnglishSkin : kChineseSkin);
   // Re-initialised: what plays on the first track starts over in the new skin.
   if (engine::TrackEntry* current = skeleton->GetCurrent(0)) {
     const std::string name = current->animationName;

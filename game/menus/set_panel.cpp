@@ -5,6 +5,7 @@
 #include "engine/platform/player_prefs.h"
 #include "game/audio/music_manager.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/language_setting.h"
 
 void ShowSwitch(bool on, const engine::Ref<engine::GameObject>& onIcon, const engine::Ref<engine::GameObject>& offIcon) {
   if (engine::GameObject* o = onIcon.Get()) o->SetActive(on);
@@ -12,12 +13,19 @@ void ShowSwitch(bool on, const engine::Ref<engine::GameObject>& onIcon, const en
 }
 
 void SetPanel::OnEnable() {
+  closing_ = false;
   OpenPanel();
   ShowSwitch(GlobalValuesManager::soundOn, soundOn, soundOff);
   ShowSwitch(GlobalValuesManager::vibrationOn, vibrationOn, vibrationOff);
+  ShowSwitch(GlobalValuesManager::isEnglish, languageEnglish, languageChinese);
+}
+
+void SetPanel::OnCancel() {
+  if (!closing_) Close();
 }
 
 void SetPanel::Close() {
+  closing_ = true;
   if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
   engine::Ref<engine::GameObject> self(&gameObject());
   ClosePanel([self] {
@@ -57,4 +65,16 @@ void SetPanel::VibrationOnBtnClick() {
   engine::PlayerPrefs::SetInt("VibrationOn", 1);
   engine::Log::Info("开启震动");
   ShowSwitch(true, vibrationOn, vibrationOff);
+}
+
+void SetPanel::EnglishBtnClick() {
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
+  SetLanguage(Language::English);
+  ShowSwitch(true, languageEnglish, languageChinese);
+}
+
+void SetPanel::ChineseBtnClick() {
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
+  SetLanguage(Language::Chinese);
+  ShowSwitch(false, languageEnglish, languageChinese);
 }

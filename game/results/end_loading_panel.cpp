@@ -85,19 +85,19 @@ engine::Routine EndLoadingPanel::CountJump() {
         LeadingNumber(text->text) + 10, kCountSeconds, text);
   }
   if (engine::Image* bar = loadingbar.Get()) engine::DOFillAmount(*bar, fillNum, kCountSeconds);
-  engine::WaitForSeconds counting(kCountSeconds);
+  engine::WaitForSeconds counting{kCountSeconds};
   co_await counting;
 
   if (engine::Button* b = skip.Get()) b->interactable = true;
   if (level % 10 != 0) {
     if (engine::GameObject* tip = unlockSucce.Get()) tip->SetActive(false);
-    engine::WaitForSeconds hold(kHoldSeconds);
+    engine::WaitForSeconds hold{kHoldSeconds};
     co_await hold;
     if (engine::Text* t = counttxt.Get()) t->gameObject().SetActive(true);
   } else {
     if (engine::Text* t = counttxt.Get()) t->gameObject().SetActive(false);
     ShowTip();
-    engine::WaitForSeconds hold(kTipHoldSeconds);
+    engine::WaitForSeconds hold{kTipHoldSeconds};
     co_await hold;
   }
   Done();

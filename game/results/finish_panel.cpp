@@ -22,6 +22,8 @@
 #include "game/state/level_config.h"
 #include "game/state/level_notice.h"
 #include "game/state/tarn_tools.h"
+#include "game/texts/text_keys.h"
+#include "game/texts/texts.h"
 
 #include <fmt/format.h>
 
@@ -114,15 +116,30 @@ void FinishPanel::OnEnable() {
 
 void FinishPanel::Pay() {
   paid_ = true;
-  KxGameAnalytics::GameWin(GVM::ReportedLevelNumber(), "");
-  KxUtils::adManager->showBannerAd(KxAdLocation::Over);
-  totalCoin = CoinsFor(starSum, GVM::flips);
+  const int wonLevel = GVM::currentLevel;
+  // A sandbox is a tuning rig, not a rung of the ladder: the run is rated and shown, but
+  // nothing is reported, paid or stored, and the game goes back to the player's own level.
+  sandbox_ = LevelConfig::IsSandboxNumber(wonLevel);
+  if (!sandbox_) {
+    KxGameAnalytics::GameWin(GVM::ReportedLevelNumber(), "");
+    KxUtils::adManager->showBannerAd(KxAdLocation::Over);
+  }
+  totalCoin = sandbox_ ? 0 : CoinsFor(starSum, GVM::flips);
   CountCoins();
   if (engine::Text* t = twoTotalTxt.Get()) t->text = fmt::format("+{}", 2 * totalCoin);
   if (engine::Text* t = timeTxt.Get()) t->text = InputPanel::FormatTime(totalTime);
+  if (sandbox_) {
+    GVM::currentLevel = std::max(1, engine::PlayerPrefs::GetInt("CurrentLevel", 1));
+    engine::Trace::Event("level_results", {{"level", wonLevel},
+                                           {"stars", starSum},
+                                           {"coins", 0},
+                                           {"time", totalTime},
+                                           {"next", GVM::currentLevel},
+                                           {"sandbox", true}});
+    return;
+  }
   GVM::AddCoin(totalCoin);
 
-  const int wonLevel = GVM::currentLevel;
   starLevel = "StarLevel" + std::to_string(wonLevel);
   if (!engine::PlayerPrefs::HasKey(starLevel) || engine::PlayerPrefs::GetInt(starLevel, 0) < starSum) {
     engine::PlayerPrefs::SetInt(starLevel, starSum);
@@ -206,17 +223,17 @@ engine::Routine FinishPanel::CallReward() {
   // The first star lands a little later on its own; with more, the first comes sooner and
   // the rest follow in a quick run.
   if (starSum <= 1) {
-    engine::WaitForSeconds first(1.2f);
+    engine::WaitForSeconds first{1.2f};
     co_await first;
     PopStar(0);
     co_return;
   }
-  engine::WaitForSeconds first(1.0f);
+  engine::WaitForSeconds first{1.0f};
   co_await first;
   PopStar(0);
   const float gap = starSum == 2 ? 0.4f : 0.3f;
   for (int i = 1; i < starSum; ++i) {
-    engine::WaitForSeconds next(gap);
+    engine::WaitForSeconds next{gap};
     co_await next;
     PopStar(i);
   }
@@ -236,9 +253,7 @@ void FinishPanel::WatchVideoToGetDouble() {
         if (engine::Button* b = p->doubleBtn.Get()) b->interactable = false;
         if (engine::GameObject* msg = p->videoSuccessMsg.Get()) {
           if (VideoMsg* m = msg->GetComponent<VideoMsg>()) {
-            m->ShowMsg(GVM::isEnglish ? fmt::format("+{} COINS!", p->totalCoin)
-                                      : fmt::format("金币 +{}", p->totalCoin),
-                       GVM::isEnglish);
+            m->ShowMsg(Texts::Format(text_keys::kCoinsDoubled, p->totalCoin), GVM::isEnglish);
           }
           msg->SetActive(true);
         }
@@ -261,6 +276,11 @@ void FinishPanel::NextBtn() {
   Click();
   GVM::flips = 0;
   GVM::revivePoint = glm::vec3(0.0f);
+  if (sandbox_) {
+    engine::Time::SetTimeScale(1.0f);
+    engine::SceneManager::LoadScene("Main");
+    return;
+  }
   if (GVM::passLevel >= GVM::maxLevel) GVM::DrawFreePlayLevel();
   if (!LevelConfig::HasLevel(GVM::currentLevel)) {
     // The next level is not made yet. The win is stored already, "CurrentLevel" included,

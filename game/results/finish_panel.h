@@ -76,4 +76,6 @@ class FinishPanel : public PanelUILayer {
 
   bool paid_ = false;
   bool leaving_ = false;
+  // The run was on a sandbox level: shown, never paid, and Next goes to the menu.
+  bool sandbox_ = false;
 };

@@ -126,6 +126,26 @@ void Bike::StopAllInput() {
   rotationInAirASR.On = false;
 }
 
+void Bike::ComeToRest() {
+  for (engine::Rigidbody2D* body : {BikeBody.Get(), FrontWheelBody.Get(), BackWheelBody.Get()}) {
+    if (!body) continue;
+    body->SetVelocity({0.0f, 0.0f});
+    body->SetAngularVelocity(0.0f);
+  }
+  StopAllInput();
+  // The motor remembers how fast it last turned and would hand that straight back to the
+  // wheel at the next touch of the throttle.
+  motorSpeed = 0.0f;
+  nextMotorSpeedIncrement = 0.0f;
+  if (engine::WheelJoint2D* joint = BackWheelJoint.Get()) joint->SetUseMotor(false);
+  // A lean let go fades over the envelope's release; a bike put back starts with none.
+  rotationInAirASR.Reset();
+  nextNormalizedInputTorque = 0.0f;
+  // The jump to the new place is no turn: the air-turn bookkeeping starts afresh.
+  hasStepStart_ = false;
+  hasStepRotation_ = false;
+}
+
 // --- Read-outs -------------------------------------------------------------------------
 
 bool Bike::IsBackTouchingGround() const {

@@ -91,6 +91,10 @@ class Bike : public engine::Component, public EngineSoundSource {
 
   // Clears the five input flags; the lean command and the envelopes stay as they are.
   void StopAllInput();
+  // Stops the bike where it stands, as a put-back needs: the frame and both wheels lose all
+  // speed and spin, and the motor, the boost and the lean let go of it, so nothing carried
+  // over from before launches it again.
+  void ComeToRest();
 
   // --- Read-outs -------------------------------------------------------------------------
   bool IsTouchingGround() const;

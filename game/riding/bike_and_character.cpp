@@ -2,6 +2,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/key_code.h"
+#include "game/controls/controls.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/layer_mask.h"
@@ -86,8 +87,9 @@ void BikeAndCharacter::Update() {
     MapPlayerInput(*bike);
   }
 
-  // Desktop testing: Space throws the rider off and puts it back.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+  // Desktop testing: Space throws the rider off and puts it back, unless the player has
+  // Space doing something else just now (confirming a panel's button, or bound to riding).
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && SpaceIsFreeForTesting()) {
     ::Character* character = Character.Get();
     if (character && character->IsConnectedToBike()) {
       DisconnectCharacterFromBike(bike, character, true);
@@ -99,20 +101,29 @@ void BikeAndCharacter::Update() {
   if (::Character* character = Character.Get()) ChoosePose(*bike, *character);
 }
 
+bool BikeAndCharacter::SpaceIsFreeForTesting() {
+  if (Controls::MenuHasFocus()) return false;
+  for (Action a : {Action::Brake, Action::Throttle, Action::Boost, Action::LeanForward, Action::LeanBack,
+                   Action::Pause, Action::Back}) {
+    for (const Binding& b : Controls::bindings().Of(a)) {
+      if (b == Binding::Key(engine::KeyCode::Space)) return false;
+    }
+  }
+  return true;
+}
+
 void BikeAndCharacter::MapPlayerInput(::Bike& bike) {
-  using engine::Input;
-  using engine::KeyCode;
-  // With a riding HUD up the keys arrive through its buttons; without one (a bare rig)
-  // they are read here.
-  const bool keys = !GlobalValuesManager::keysThroughHud;
-  auto key = [keys](KeyCode k) { return keys && Input::GetKey(k); };
+  // With a riding HUD up the keys and the pad arrive through its buttons; without one (a
+  // bare rig) the actions are read here.
+  const bool direct = !GlobalValuesManager::keysThroughHud;
+  auto held = [direct](Action a) { return direct && Controls::Held(a); };
   // The order matters: each setter clears its rival, so throttle beats brake and lean
   // back beats lean forward when both are held.
-  bike.IsBraking(GlobalValuesManager::IsBraking || key(KeyCode::A));
-  bike.IsSpeedingUp(GlobalValuesManager::isSpeedUp || key(KeyCode::D) || GlobalValuesManager::IsGas);
-  bike.IsGas(GlobalValuesManager::IsGas || key(KeyCode::LeftShift));
-  bike.IsRotatingCW(GlobalValuesManager::IsRotatingCW || key(KeyCode::W));
-  bike.IsRotatingCCW(GlobalValuesManager::IsRotatingCCW || key(KeyCode::S));
+  bike.IsBraking(GlobalValuesManager::IsBraking || held(Action::Brake));
+  bike.IsSpeedingUp(GlobalValuesManager::isSpeedUp || held(Action::Throttle) || GlobalValuesManager::IsGas);
+  bike.IsGas(GlobalValuesManager::IsGas || held(Action::Boost));
+  bike.IsRotatingCW(GlobalValuesManager::IsRotatingCW || held(Action::LeanForward));
+  bike.IsRotatingCCW(GlobalValuesManager::IsRotatingCCW || held(Action::LeanBack));
 }
 
 void BikeAndCharacter::MapEnemyInput(::Bike& bike) {
@@ -162,7 +173,12 @@ void BikeAndCharacter::ConnectCharacterToBike(::Bike* bike, ::Character* charact
   }
   glm::vec3 point = revivePoint;
   if (!isEnemy && GlobalValuesManager::revivePoint != glm::vec3(0.0f)) point = GlobalValuesManager::revivePoint;
-  if (bike) bike->transform().SetLocalPosition(point);
+  if (bike) {
+    bike->transform().SetLocalPosition(point);
+    // Every put-back is a jump to the checkpoint: whatever speed the riderless bike had
+    // where it lay belongs there, not here. Stopped first, so the rider takes its rest too.
+    bike->ComeToRest();
+  }
 
   character->ConnectToBike(Bike.Get());
   if (bike) bike->StopAllInput();

@@ -12,9 +12,9 @@ class Bike;
 class Character;
 
 // The root of a rider-and-bike assembly. Each frame it copies the controls onto its bike
-// (the HUD flags or the keyboard for the player, a fixed throttle for an AI rider) and
-// picks the rider's pose from what the bike was told; it throws the rider off and puts it
-// back, and knows where the bike returns to.
+// (for the player the HUD flags, or the bound actions in a rig without a HUD; a fixed
+// throttle for an AI rider) and picks the rider's pose from what the bike was told; it
+// throws the rider off and puts it back, and knows where the bike returns to.
 //
 // The player's root answers to "BikeAndCharacter" and an AI root to its colour name
 // ("EnemyBlue", ...): a root made from a template ("BikeAndCharacter(Clone)") drops the
@@ -55,6 +55,7 @@ class BikeAndCharacter : public engine::Component {
 
  private:
   void MapPlayerInput(::Bike& bike);
+  static bool SpaceIsFreeForTesting();
   void MapEnemyInput(::Bike& bike);
   void ChoosePose(::Bike& bike, ::Character& character);
 };

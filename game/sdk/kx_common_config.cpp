@@ -7,7 +7,9 @@
 namespace {
 
 // Numbers and booleans stand in for text here as they do in the getters.
-std::string TextOf(const KxJson& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string TextOf(const KxJson& v) {
+  return v.is_string() ? v.get<std::string>() : v.dump(-1, ' ', false, KxJson::error_handler_t::replace);
+}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/rect_transform.h"
 #include "game/sdk/kx_game_analytics.h"
@@ -28,8 +29,12 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Values are read through their text, so 30 and "30" are the same setting.
-std::string ValueText(const KxJson& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+// Values are read through their text, so 30 and "30" are the same setting. Text that is not
+// UTF-8 (a configuration not read by our parser) is printed with replacement characters
+// rather than thrown about.
+std::string ValueText(const KxJson& v) {
+  return v.is_string() ? v.get<std::string>() : v.dump(-1, ' ', false, KxJson::error_handler_t::replace);
+}
 
 std::optional<int> ParseInt(std::string_view text) {
   std::string_view s = Trim(text);
@@ -161,8 +166,15 @@ KxJson KxUtils::loadConfig() {
   }
   const auto file = engine::Resources::Load<engine::TextAsset>("KxConfig/configs");
   if (!file) return KxJson();
-  KxJson root = KxJson::parse(file->text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
+  KxJson root;
+  engine::JsonTextOptions options;
+  options.comments = false;
+  engine::JsonTextError problem;
+  if (!engine::ParseJsonText(file->text, options, root, problem)) {
+    // A syntax error carries its line and column; numbers and nesting say where they are.
+    const std::string place =
+        problem.kind == engine::JsonTextError::Kind::Syntax ? "" : engine::DescribeJsonPlace(problem);
+    showLog("KxConfig/configs: " + (place.empty() ? "" : place + ": ") + problem.message, KxLogType::Error);
     showLog("本地配置文件不是有效的JSON：KxConfig/configs", KxLogType::Error);
     return KxJson();
   }

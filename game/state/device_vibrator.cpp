@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/platform/sdl_input.h"
+#include "engine/core/input.h"
 
 namespace {
 
@@ -17,15 +17,11 @@ DeviceVibrator::Fn& Current() {
 
 void DeviceVibrator::Set(Fn fn) { Current() = std::move(fn); }
 
-void DeviceVibrator::UseGamepad(engine::SdlInput* input) {
-  if (!input) {
-    Set(nullptr);
-    return;
-  }
-  Set([input](std::int64_t ms) {
-    const auto clamped = std::clamp<std::int64_t>(ms, 0, std::numeric_limits<int>::max());
-    return input->Rumble(1.0f, 1.0f, static_cast<int>(clamped));
-  });
+bool DeviceVibrator::RumblePad(std::int64_t milliseconds) {
+  const auto clamped = std::clamp<std::int64_t>(milliseconds, 0, std::numeric_limits<int>::max());
+  return engine::Input::RumblePad(1.0f, 1.0f, static_cast<int>(clamped));
 }
 
-bool DeviceVibrator::Vibrate(std::int64_t milliseconds) { return Current() ? Current()(milliseconds) : false; }
+bool DeviceVibrator::Vibrate(std::int64_t milliseconds) {
+  return Current() ? Current()(milliseconds) : RumblePad(milliseconds);
+}

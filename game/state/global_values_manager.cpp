@@ -16,6 +16,7 @@
 #include "game/state/level_config.h"
 #include "game/state/level_notice.h"
 #include "game/state/local_date_time.h"
+#include "game/texts/language_setting.h"
 
 using engine::PlayerPrefs;
 
@@ -76,6 +77,8 @@ void GlobalValuesManager::Awake() {
   }
   instance = this;
   isTest = IsTest;
+  // The player's choice from the settings, or at the first launch the system's locale.
+  IsEnglish = LoadLanguageSetting(SystemLocale()) == Language::English;
   isEnglish = IsEnglish;
 
   shinTrialOpenChance = KxUtils::getConfigIntValue("shinTrialOpenChance", 1) + 1;

@@ -95,6 +95,8 @@ class GlobalValuesManager : public engine::Component {
   int UnlockLevel_test = 1;
   float boostTimer = 0.0f;
   int ChoseBike = 0;
+  // The language at creation (stored, or the locale's at the first launch), copied to
+  // isEnglish; the settings switch both.
   bool IsEnglish = false;
   int Gender = 0;
   bool IsTest = false;

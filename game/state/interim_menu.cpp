@@ -1,5 +1,6 @@
 #include "game/state/interim_menu.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
@@ -11,6 +12,8 @@
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 #include "game/state/level_notice.h"
+#include "game/texts/localized_text.h"
+#include "game/texts/text_keys.h"
 
 #include <exception>
 #include <string>
@@ -18,6 +21,12 @@
 void InterimMainMenu::Awake() {
   if (MusicManager* music = MusicManager::instance.Get()) music->PlayBkMusic();
   if (engine::Button* play = playBtn.Get()) play->onClick.AddListener([this] { LoadScene(); });
+  if (engine::Button* set = setBtn.Get()) set->onClick.AddListener([this] { SetBtnClick(); });
+}
+
+void InterimMainMenu::SetBtnClick() {
+  if (MusicManager* music = MusicManager::instance.Get()) music->PlayClickSound();
+  if (engine::GameObject* panel = setPanel.Get()) panel->SetActive(true);
 }
 
 void InterimMainMenu::OnEnable() {
@@ -48,7 +57,7 @@ void InterimMainMenu::Refresh() {
   shownCoins_ = GlobalValuesManager::coin;
   shownLevel_ = GlobalValuesManager::currentLevel;
   if (engine::Text* text = cointxt.Get()) text->text = std::to_string(shownCoins_);
-  if (engine::Text* text = levelTxt.Get()) text->text = "LEVEL " + std::to_string(shownLevel_);
+  if (engine::Text* text = levelTxt.Get()) Localize(*text, std::string(text_keys::kLevel), {std::to_string(shownLevel_)});
 }
 
 void InterimMainMenu::LoadScene() {

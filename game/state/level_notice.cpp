@@ -2,34 +2,19 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/trace.h"
-#include "game/state/global_values_manager.h"
+#include "game/texts/texts.h"
 
 #include <fmt/format.h>
 
 #include <utility>
 
-namespace {
+std::string LevelNotice::NoLevelText(int level) { return Texts::Format("notice.level_soon", level); }
 
-bool English() { return GlobalValuesManager::isEnglish; }
+std::string LevelNotice::NoTrackText(int track) { return Texts::Format("notice.track_soon", track); }
 
-}  // namespace
+std::string LevelNotice::LevelFailedText(int level) { return Texts::Format("notice.level_failed", level); }
 
-std::string LevelNotice::NoLevelText(int level) {
-  return English() ? fmt::format("Level {} is coming soon!", level) : fmt::format("第{}关即将推出，敬请期待！", level);
-}
-
-std::string LevelNotice::NoTrackText(int track) {
-  return English() ? fmt::format("Race track {} is coming soon!", track)
-                   : fmt::format("赛道{}即将推出，敬请期待！", track);
-}
-
-std::string LevelNotice::LevelFailedText(int level) {
-  return English() ? fmt::format("Level {} could not be loaded.", level) : fmt::format("第{}关无法加载。", level);
-}
-
-std::string LevelNotice::TrackFailedText(int track) {
-  return English() ? fmt::format("Race track {} could not be loaded.", track) : fmt::format("赛道{}无法加载。", track);
-}
+std::string LevelNotice::TrackFailedText(int track) { return Texts::Format("notice.track_failed", track); }
 
 void LevelNotice::NoLevel(int level, std::string_view who) {
   engine::Log::Warningf("{}: level {} has no content yet, so it is not started", who, level);

@@ -22,7 +22,7 @@ class LevelNotice {
   static void LevelFailed(int level);
   static void TrackFailed(int track);
 
-  // The player's text for each case (GlobalValuesManager::isEnglish picks the language).
+  // The player's text for each case, from the text table in the player's language.
   static std::string NoLevelText(int level);
   static std::string NoTrackText(int track);
   static std::string LevelFailedText(int level);

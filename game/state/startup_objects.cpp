@@ -3,8 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "game/audio/music_manager.h"
+#include "game/controls/controls_router.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/texts.h"
 
 namespace {
 
@@ -19,8 +21,12 @@ void CreateOnce(const char* name) {
 }  // namespace
 
 void BuildStartupObjects() {
+  // Problems with the text tables are logged at start-up rather than at the first text.
+  Texts::EnsureLoaded();
   CreateOnce<KxUtils>("KxUtils");
   CreateOnce<GlobalValuesManager>("GlobalValuesManager");
+  // The player's bindings, and the keys and pad on every menu and panel.
+  CreateOnce<ControlsRouter>("Controls");
   // The sound manager reads the sound switch the game state loads, so it comes last.
   CreateMusicManager();
 }

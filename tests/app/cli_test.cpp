@@ -198,6 +198,9 @@ TEST_F(CliTest, NumericOptionsAreRefusedOutsideTheirRangeWithAReadableMessage) {
       {"--level 0", "--level: 0 is out of range; give a whole number for a level from 1 to 120"},
       {"--level -3", "--level: -3 is out of range"},
       {"--level 121", "--level: 121 is out of range"},
+      // Between the ladder and the sandboxes, and past the sandboxes.
+      {"--level 900", "--level: 900 is out of range; give a whole number for a level from 1 to 120"},
+      {"--level 1000", "--level: 1000 is out of range"},
       {"--level 1.5", "--level: 1.5 is not a whole number"},
       {"--level inf", "--level: inf is not a finite number"},
       {"--race 0", "--race: 0 is out of range; give a whole number for a race track from 1 to 32"},
@@ -223,7 +226,8 @@ TEST_F(CliTest, NumericOptionsAreRefusedOutsideTheirRangeWithAReadableMessage) {
   // The edges themselves are taken.
   for (const char* args : {"--frames 0", "--seconds 0", "--frames 1 --dt 1", "--frames 1 --dt 0.0001",
                            "--frames 1 --seed 0", "--frames 1 --seed 4294967295", "--frames 1 --seconds 1e9",
-                           "--frames 1 --level 1", "--frames 1 --race 1", "--frames 1 --dt 1e-4"}) {
+                           "--frames 1 --level 1", "--frames 1 --level 901", "--frames 1 --race 1",
+                           "--frames 1 --dt 1e-4"}) {
     const RunResult r = Run(std::string("--headless --prefs ") + Path("p") + " " + args);
     EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.output;
   }

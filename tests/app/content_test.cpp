@@ -109,6 +109,7 @@ TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore)
   const Case cases[] = {
       {"--level 6", "rampline: --level 6: the game has no content for level 6 yet (levels with content: 1-5)"},
       {"--level 120", "rampline: --level 120: the game has no content for level 120 yet"},
+      {"--level 902", "rampline: --level 902: the game has no sandbox level 902"},
       {"--race 5", "rampline: --race 5: the game has no content for race track 5 yet (tracks with content: 1)"},
   };
   for (const Case& c : cases) {
@@ -144,7 +145,7 @@ TEST_F(ContentAppTest, TheForceObjectSandboxOpensWithLevel922AndLeavesTheProgres
     const char* message;
   };
   const Case refused[] = {
-      {"--level 923", "rampline: --level 923: the game has no sandbox level 923 (sandbox levels: 922)"},
+      {"--level 923", "rampline: --level 923: the game has no sandbox level 923 (sandbox levels: 901, 922)"},
       {"--level 500", "--level: 500 is out of range; give a whole number for a level from 1 to 120"},
       {"--level 1000", "--level: 1000 is out of range; give a whole number for a level from 1 to 120"},
   };
@@ -158,7 +159,8 @@ TEST_F(ContentAppTest, TheForceObjectSandboxOpensWithLevel922AndLeavesTheProgres
 // A saved level past the content (level 5 won, level 6 not made yet): Play used to open a
 // blank sky, for ever. The menu says so and the saved progress stays for a later version.
 TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgressKept) {
-  const RunResult run = Play("--seconds 4 --print-prefs --set-pref CurrentLevel=6 --set-pref UnlockLevel=6",
+  const RunResult run = Play("--seconds 4 --print-prefs --set-pref Language=zh --set-pref CurrentLevel=6 "
+                             "--set-pref UnlockLevel=6",
                              "at 2.0 tap Canvas/MainPanel/PlayBtn\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Story(), (std::vector<std::string>{"scene_loaded:Boot", "scene_loaded:Main", "level_refused:6",

@@ -27,6 +27,8 @@ TEST(KeyCodeTest, NamesMatchTheKeysTheScriptsUse) {
       {"Return", KeyCode::Return}, {"F1", KeyCode::F1},       {"F11", KeyCode::F11},
       {"F12", KeyCode::F12},       {"LeftCtrl", KeyCode::LeftCtrl}, {"Backspace", KeyCode::Backspace},
       {"d", KeyCode::D},           {"space", KeyCode::Space}, {"LEFTSHIFT", KeyCode::LeftShift},
+      {"Enter", KeyCode::Return},  {"enter", KeyCode::Return}, {"Keypad0", KeyCode::Keypad0},
+      {"RightCtrl", KeyCode::RightCtrl}, {"PageDown", KeyCode::PageDown},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
 }
@@ -35,6 +37,10 @@ TEST(KeyCodeTest, UnknownNamesGiveNone) {
   for (const char* name : {"", "None", "F13", "F0", "Left Shift", "AA", "Spac", "Space ", "10", "é"}) {
     EXPECT_EQ(KeyFromName(name), KeyCode::None) << '"' << name << '"';
   }
+}
+
+TEST(KeyCodeTest, EnterIsAnotherNameForReturnNotAKeyOfItsOwn) {
+  EXPECT_STREQ(KeyName(KeyFromName("Enter")), "Return");
 }
 
 TEST(KeyCodeTest, OutOfRangeKeyIsNamedNone) {

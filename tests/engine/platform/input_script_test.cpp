@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"at 1e999 down D", "input script line 1: bad time '1e999'"},
         BadScript{"at 1", "input script line 1: missing action after time 1"},
         BadScript{"at 1 jump D",
-                  "input script line 1: unknown action 'jump' (expected down, up, tap, press or release)"},
+                  "input script line 1: unknown action 'jump' (expected down, up, tap, press, release or pad)"},
         BadScript{"at 1 Down D",
-                  "input script line 1: unknown action 'Down' (expected down, up, tap, press or release)"},
+                  "input script line 1: unknown action 'Down' (expected down, up, tap, press, release or pad)"},
         BadScript{"at 1 down", "input script line 1: 'down' needs a key name"},
         BadScript{"at 1 up   # nothing", "input script line 1: 'up' needs a key name"},
         BadScript{"at 1 tap", "input script line 1: 'tap' needs a UI object path"},
@@ -255,7 +255,7 @@ TEST_F(InputScriptFileTest, ParseErrorsFromAFileUseTheSameMessage) {
   std::ofstream(path) << "at 0 down D\nat 1 hop D\n";
   const InputScriptResult r = LoadInputScript(path);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "input script line 2: unknown action 'hop' (expected down, up, tap, press or release)");
+  EXPECT_EQ(r.error, "input script line 2: unknown action 'hop' (expected down, up, tap, press, release or pad)");
 }
 
 TEST_F(InputScriptFileTest, UnreadablePathsAreReportedByName) {

@@ -1,5 +1,6 @@
 #include "engine/platform/prefs_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -66,6 +69,43 @@ void RunThenKill(Body body) {
   // Anything but death by SIGKILL means the child bailed out before its writes.
   ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
   ASSERT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+// Every file in `dir` with its size and a hash of its bytes (a failure prints these, not
+// pages of binary).
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string bytes = ReadBytes(entry.path());
+    files[entry.path().filename().string()] =
+        std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// Runs `body` in a child process as a player whom a file's permissions bind. Tests run as
+// root here, and root writes through any permission bits (even access() says yes), so the
+// child gives up root for "nobody" before anything is opened; the kernel then refuses the
+// writes exactly as it would for a player. Other users are bound by the bits already.
+// `body` checks with EXPECT_*: the child prints its failures and reports them by its exit
+// status.
+template <class Body>
+void AsPlayer(Body body) {
+  constexpr unsigned kNobody = 65534;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(4);
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 4) << "could not give up root";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the player's side failed (its failures are printed above)";
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -422,15 +462,212 @@ TEST_F(PrefsStoreTest, FolderAtTheFilePathIsLeftAloneAndMemoryUsed) {
 }
 
 TEST_F(PrefsStoreTest, ReadOnlyFolderFallsBackToMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root can write any folder";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  AsPlayer([&] {
+    ScopedLogCapture cap;
+    auto store = PrefsStore::Open(path_);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_FALSE(store->IsReadOnly()) << "there was nothing to read";
+    EXPECT_TRUE(cap->Contains("settings will not be saved"));
+    store->SetString("k", "v");
+    EXPECT_EQ(store->GetString("k"), "v");
+  });
+  EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+struct ReadOnlyFile {
+  const char* name;
+  bool fileWritable;
+  bool folderWritable;
+  enum class Log {
+    Empty,                // every commit folded into the main file
+    Commits,              // a killed game left commits in the -wal file, with its -shm index
+    CommitsWithoutIndex,  // the same, with the -shm gone
+  } log;
+  friend void PrintTo(const ReadOnlyFile& c, std::ostream* os) { *os << c.name; }
+};
+
+class PrefsStoreReadOnlyTest : public PrefsStoreTest, public ::testing::WithParamInterface<ReadOnlyFile> {};
+
+TEST_P(PrefsStoreReadOnlyTest, ShowsTheProgressKeepsChangesInMemoryAndLeavesTheFileAlone) {
+  const ReadOnlyFile& c = GetParam();
+  {
+    auto store = PrefsStore::Open(path_);
+    store->SetInt("Coin", 1500);
+    store->SetFloat("volume", 0.5f);
+    store->SetString("rider", "小明");
+  }
+  ASSERT_FALSE(fs::exists(path_ + "-wal")) << "closing the last connection folds the log in";
+  if (c.log != ReadOnlyFile::Log::Empty) {
+    RunThenKill([&] {
+      auto store = PrefsStore::Open(path_);
+      if (!store->IsPersistent()) _exit(2);
+      store->SetInt("Late", 7);
+      return store;
+    });
+    ASSERT_GT(fs::file_size(path_ + "-wal"), 0u);
+    if (c.log == ReadOnlyFile::Log::CommitsWithoutIndex) fs::remove(path_ + "-shm");
+  }
+  // The log and its index go read-only with the file, as in a read-only copy: a player who
+  // owns them (tests run by a plain user) could otherwise update the index in place.
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& entry : fs::directory_iterator(dir_)) fs::permissions(entry.path(), readOnly);
+  if (c.fileWritable) fs::permissions(path_, fs::perms::all);
+  const auto enterOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir_, c.folderWritable ? fs::perms::all : enterOnly);
+  const auto before = Snapshot(dir_);
+
+  AsPlayer([&] {
+    ScopedLogCapture cap;
+    auto store = PrefsStore::Open(path_);
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->Path(), path_);
+    EXPECT_EQ(store->GetInt("Coin"), 1500);
+    EXPECT_EQ(store->GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store->GetString("rider"), "小明");
+    EXPECT_EQ(store->GetInt("Late", -1), c.log == ReadOnlyFile::Log::Commits ? 7 : -1);
+
+    ASSERT_EQ(cap->Lines().size(), 1u) << "one warning, nothing else";
+    const auto& warning = cap->Lines()[0];
+    EXPECT_EQ(warning.level, LogLevel::Warning);
+    for (const std::string& part : {path_, std::string("is read-only ("), std::string("cannot be written"),
+                                    std::string("changes made this session will not be saved")}) {
+      EXPECT_NE(warning.text.find(part), std::string::npos) << part << " in: " << warning.text;
+    }
+    EXPECT_EQ(warning.text.find("latest changes may be missing") != std::string::npos,
+              c.log == ReadOnlyFile::Log::CommitsWithoutIndex)
+        << warning.text;
+
+    // The game plays on with what it sets.
+    store->SetInt("Coin", 2000);
+    store->SetString("rider", "骑手");
+    store->DeleteKey("volume");
+    store->SetInt("UnlockLevel", 3);
+    EXPECT_EQ(store->GetInt("Coin"), 2000);
+    EXPECT_EQ(store->GetString("rider"), "骑手");
+    EXPECT_FALSE(store->HasKey("volume"));
+    EXPECT_EQ(store->GetInt("UnlockLevel"), 3);
+
+    cap->Clear();
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->Save());
+    ASSERT_EQ(cap->Lines().size(), 1u) << "the refusal is told once";
+    EXPECT_NE(cap->Lines()[0].text.find("not saved: " + path_), std::string::npos) << cap->Lines()[0].text;
+  });
+  EXPECT_EQ(Snapshot(dir_), before) << "nothing written, moved or made beside the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsStoreReadOnlyTest,
+    ::testing::Values(ReadOnlyFile{"FileInWritableFolder", false, true, ReadOnlyFile::Log::Empty},
+                      ReadOnlyFile{"FileInReadOnlyFolder", false, false, ReadOnlyFile::Log::Empty},
+                      ReadOnlyFile{"WritableFileInReadOnlyFolder", true, false, ReadOnlyFile::Log::Empty},
+                      ReadOnlyFile{"CommitsInTheLogInWritableFolder", false, true, ReadOnlyFile::Log::Commits},
+                      ReadOnlyFile{"CommitsInTheLogInReadOnlyFolder", false, false, ReadOnlyFile::Log::Commits},
+                      ReadOnlyFile{"CommitsInALogWithoutItsIndex", false, false,
+                                   ReadOnlyFile::Log::CommitsWithoutIndex}),
+    [](const ::testing::TestParamInfo<ReadOnlyFile>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, DamagedReadOnlyFileIsStillMovedAside) {
+  WriteBytes(path_, "volume=3\nrider=x\n");
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::all);
+  AsPlayer([&] {
+    ScopedLogCapture cap;
+    auto store = PrefsStore::Open(path_);
+    EXPECT_TRUE(store->IsPersistent()) << "a fresh file in its place";
+    EXPECT_FALSE(store->IsReadOnly());
+    EXPECT_TRUE(cap->Contains("is unusable"));
+    store->SetInt("fresh", 1);
+  });
+  const auto copies = AsideCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(ReadBytes(copies[0]), "volume=3\nrider=x\n");
+  EXPECT_EQ(PrefsStore::Open(path_)->GetInt("fresh"), 1);
+}
+
+struct LockedFile {
+  const char* name;
+  const char* journalMode;
+  // Run by another connection, which keeps what it took across the store's open.
+  const char* holderSql;
+  bool readable;  // the store shows the file's values
+  bool readOnly;  // and it had to give up writing for that
+  friend void PrintTo(const LockedFile& c, std::ostream* os) { *os << c.name; }
+};
+
+class PrefsStoreLockedTest : public PrefsStoreTest, public ::testing::WithParamInterface<LockedFile> {};
+
+TEST_P(PrefsStoreLockedTest, ShowsWhatCanBeReadAndNeverSetsTheFileAside) {
+  const LockedFile& c = GetParam();
+  {
+    auto store = PrefsStore::Open(path_);
+    store->SetInt("Coin", 1500);
+    store->SetString("rider", "小明");
+  }
+  RawSql(path_, (std::string("PRAGMA journal_mode=") + c.journalMode).c_str());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  char* message = nullptr;
+  ASSERT_EQ(sqlite3_exec(other, c.holderSql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  const auto before = Snapshot(dir_);
+
   ScopedLogCapture cap;
   auto store = PrefsStore::Open(path_);
-  EXPECT_FALSE(store->IsPersistent());
-  EXPECT_TRUE(cap->Contains("settings will not be saved"));
-  store->SetString("k", "v");
-  EXPECT_EQ(store->GetString("k"), "v");
+  EXPECT_EQ(Snapshot(dir_), before) << "the file is left exactly as the other program has it";
+  EXPECT_TRUE(AsideCopies().empty());
+  EXPECT_FALSE(cap->Contains("unusable"));
+  EXPECT_EQ(store->IsReadOnly(), c.readOnly);
+  if (c.readable) {
+    EXPECT_EQ(store->GetInt("Coin"), 1500) << "the other program's uncommitted write is not seen";
+    EXPECT_EQ(store->GetString("rider"), "小明");
+  } else {
+    EXPECT_FALSE(store->HasKey("Coin"));
+    EXPECT_TRUE(cap->Contains("cannot open " + path_));
+    EXPECT_TRUE(cap->Contains("settings will not be saved this session"));
+  }
+  if (c.readOnly) {
+    EXPECT_FALSE(store->IsPersistent());
+    ASSERT_EQ(cap->Lines().size(), 1u);
+    const auto& warning = cap->Lines()[0];
+    EXPECT_EQ(warning.level, LogLevel::Warning);
+    for (const std::string& part : {path_, std::string("is locked by another program ("),
+                                    std::string("database is locked"), std::string("will not be saved"),
+                                    std::string("even after the lock is released")}) {
+      EXPECT_NE(warning.text.find(part), std::string::npos) << part << " in: " << warning.text;
+    }
+  } else if (c.readable) {
+    EXPECT_TRUE(store->IsPersistent()) << "write-ahead logging lets it open as usual";
+    EXPECT_TRUE(cap->Lines().empty());
+  }
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->SetInt("Coin", 2000);
+  EXPECT_EQ(store->GetInt("Coin"), 2000) << "the session keeps what it sets";
+  EXPECT_EQ(store->IsReadOnly(), c.readOnly) << "read-only stays read-only once the lock is gone";
+  const bool writes = c.readable && !c.readOnly;
+  EXPECT_EQ(store->Save(), writes);
+  EXPECT_EQ(PrefsStore::Open(path_)->GetInt("Coin"), writes ? 2000 : 1500);
+  EXPECT_TRUE(AsideCopies().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, PrefsStoreLockedTest,
+    ::testing::Values(
+        LockedFile{"WalWithAnExclusiveTransaction", "WAL", "BEGIN EXCLUSIVE", true, false},
+        LockedFile{"WalWithAPendingWrite", "WAL", "BEGIN IMMEDIATE; UPDATE prefs SET value = 9999 WHERE key = 'Coin'",
+                   true, false},
+        LockedFile{"JournalWithAPendingWrite", "DELETE",
+                   "BEGIN IMMEDIATE; UPDATE prefs SET value = 9999 WHERE key = 'Coin'", true, true},
+        LockedFile{"JournalWithAnExclusiveTransaction", "DELETE", "BEGIN EXCLUSIVE", false, false},
+        LockedFile{"WalHeldInExclusiveLockingMode", "WAL",
+                   "PRAGMA locking_mode=EXCLUSIVE; INSERT INTO prefs VALUES ('holder', 'int', 1)", false, false}),
+    [](const ::testing::TestParamInfo<LockedFile>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, WriteBlockedByAnotherProcessIsKeptAndRetried) {
   auto store = PrefsStore::Open(path_);

@@ -221,6 +221,125 @@ TEST_F(TemplateDocumentTest, EveryProblemIsNamedWithFileObjectAndFieldAndYieldsN
   }
 }
 
+// The JSON library refuses numbers past a double's range while it parses; the reader's
+// own types refuse numbers past theirs. Either way the message points at the value.
+TEST_F(TemplateDocumentTest, NumbersTooLargeForTheirTypeNameTheObjectAndField) {
+  const std::string file = "Prefabs/Level/LevelObj/Level_001: ";
+  auto spring = [](const std::string& fields) {
+    return R"({"children": [{"name": "Ramp", "children": [{"name": "Spring", "components": [{"type": "Spring", )" +
+           fields + "}]}]}]}";
+  };
+  const std::string spot = file + "object \"Level_001/Ramp/Spring\": ";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {spring(R"("forceMagnitude": 1e400)"), spot + "field \"forceMagnitude\": number overflow parsing '1e400'"},
+      {spring(R"("forceMagnitude": -1e400)"), spot + "field \"forceMagnitude\": number overflow parsing '-1e400'"},
+      {spring(R"("points": [[0, 0], [1, 1E+999]])"), spot + "field \"points\" item 1 item 1: number overflow parsing"},
+      {spring(R"("forceMagnitude": 1e39)"), spot + "field \"forceMagnitude\": number 1e+39 is too large"},
+      {spring(R"("count": 1e30)"), spot + "field \"count\": expected a whole number, got 1e+30"},
+      {spring(R"("count": 99999999999999999999)"), spot + "field \"count\": expected a whole number, got 1e+20"},
+      {spring(R"("count": 4294967296)"), spot + "field \"count\": number 4294967296 is too large"},
+      {spring(R"("count": -2147483649)"), spot + "field \"count\": number -2147483649 is too large"},
+      {R"({"children": [{"name": "Ramp", "position": [0, 1e400]}]})",
+       file + "object \"Level_001/Ramp\": key \"position\" item 1: number overflow parsing '1e400'"},
+      {R"({"children": [{"position": [1e400, 0], "name": "Ramp"}]})",
+       file + "object \"Level_001/#0\": key \"position\" item 0: number overflow parsing '1e400'"},
+      {R"({"children": [{"name": "Ramp", "layer": 1e400}]})",
+       file + "object \"Level_001/Ramp\": key \"layer\": number overflow parsing '1e400'"},
+      {R"({"children": [{"name": "Ramp", "layer": 99999999999999999999}]})",
+       file + "object \"Level_001/Ramp\": key \"layer\": expected a layer name or number, got 1e+20"},
+      {R"({"children": [{"name": "Ramp", "scale": 1e39}]})", file + "object \"Level_001/Ramp\": key \"scale\": number 1e+39 is too large"},
+      {R"({"rotation": 1e400})", file + "object \"Level_001\": key \"rotation\": number overflow parsing '1e400'"},
+      {"1e400", file + "number overflow parsing '1e400'"},
+  };
+  for (const auto& [doc, message] : table) {
+    std::string error;
+    EXPECT_EQ(Parse(doc, error), nullptr) << doc;
+    EXPECT_EQ(error.substr(0, message.size()), message) << doc;
+  }
+}
+
+// Every reader of the tree walks it recursively; a file nested thousands deep must be
+// refused before any of them starts.
+TEST_F(TemplateDocumentTest, DocumentsNestedTooDeeplyAreRefusedNamingFileAndDepth) {
+  const int deep = 20000;
+  std::string children;
+  for (int i = 0; i < deep; ++i) children += R"({"name": "A", "children": [)";
+  for (int i = 0; i < deep; ++i) children += "]}";
+  std::string lists;
+  for (int i = 0; i < deep; ++i) lists += "[";
+  for (int i = 0; i < deep; ++i) lists += "]";
+  const std::string listField =
+      R"({"children": [{"name": "Ramp", "components": [{"type": "Spring", "points": )" + lists + "}]}]}";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {R"({"children": [)" + children + "]}", "object \"Level_001/A/A/A/"},
+      {listField, "object \"Level_001/Ramp\": field \"points\": "},
+      {lists, ""},
+  };
+  for (const auto& [doc, where] : table) {
+    std::string error;
+    EXPECT_EQ(Parse(doc, error), nullptr) << doc.substr(0, 60);
+    EXPECT_EQ(error.rfind("Prefabs/Level/LevelObj/Level_001: " + where, 0), 0u) << error.substr(0, 300);
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 400u) << "the message stays readable";
+  }
+}
+
+// Objects and lists up to the limit are an ordinary document.
+TEST_F(TemplateDocumentTest, DocumentsNestedUpToTheLimitBuild) {
+  // The root is one level, each generation of children two more (its list and itself), a
+  // position one more: 1 + 2 * 31 + 1 = 64.
+  auto chain = [](int generations) {
+    std::string doc = "{";
+    for (int i = 0; i < generations; ++i) doc += R"("children": [{"name": "C", )";
+    doc += R"("position": [1, 2])";
+    for (int i = 0; i < generations; ++i) doc += "}]";
+    return doc + "}";
+  };
+  std::string error;
+  auto templ = Parse(chain(31), error);
+  ASSERT_TRUE(templ) << error;
+  Runtime rt;
+  GameObject* root = Instantiate(*templ);
+  std::string path = "C";
+  for (int i = 1; i < 31; ++i) path += "/C";
+  Transform* leaf = root->transform().Find(path);
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->localPosition(), glm::vec3(1, 2, 0));
+  EXPECT_TRUE(leaf->gameObject().children().empty());
+
+  EXPECT_EQ(Parse(chain(32), error), nullptr);
+  EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
+}
+
+// Messages quote the file's own keys, names and values; a quoted line break or terminal
+// escape must not split the log line or reach the terminal.
+TEST_F(TemplateDocumentTest, ControlCharactersQuotedFromTheFileStayOnOneLine) {
+  const std::string file = "Prefabs/Level/LevelObj/Level_001: ";
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {R"("\ntq")", file + "expected an object at the top of the document, got \"\\ntq\""},
+      {R"({"children": [{"name": "Ramp", "po\tsition": [0, 0]}]})", file + "object \"Level_001/Ramp\": unknown key \"po\\tsition\""},
+      {R"({"children": [{"name": "A\r\nB/C"}]})", file + "object \"Level_001/#0\": key \"name\": \"A\\r\\nB/C\" holds a '/'"},
+      {R"({"children": [{"name": "Ramp", "components": [{"type": "Spring", "forceMagnitude": "\u001b[2J"}]}]})",
+       file + "object \"Level_001/Ramp\": field \"forceMagnitude\": expected a number, got \"\\x1b[2J\""},
+      {R"({"children": [{"name": "R\u007f", "layer": 1e400}]})",
+       file + "object \"Level_001/R\\x7f\": key \"layer\": number overflow parsing '1e400'"},
+  };
+  for (const auto& [doc, message] : table) {
+    std::string error;
+    EXPECT_EQ(Parse(doc, error), nullptr) << doc;
+    EXPECT_EQ(error, message) << doc;
+  }
+}
+
+// A long value is cut for the message at a character boundary, so the line stays UTF-8.
+TEST_F(TemplateDocumentTest, LongValuesAreCutBetweenCharacters) {
+  // 36 ASCII letters, then two-byte letters: byte 37 falls inside one.
+  const std::string value = std::string(36, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9";
+  std::string error;
+  EXPECT_EQ(Parse(R"({"children": [{"name": "Ramp", "active": ")" + value + R"("}]})", error), nullptr);
+  EXPECT_NE(error.find("got \"" + std::string(36, 'a') + "...\""), std::string::npos) << error;
+}
+
 TEST_F(TemplateDocumentTest, ResourcesLoadDocumentsAndCodeBuiltTemplatesWin) {
   RegisterTemplateDocumentLoader(reg);
   Write("Prefabs/Level/LevelObj/Level_001", kLevel);

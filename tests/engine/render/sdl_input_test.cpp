@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -35,7 +38,11 @@ TEST(SdlInputTest, ScancodesMapToTheGamesKeys) {
       {SDL_SCANCODE_F11, KeyCode::F11},   {SDL_SCANCODE_SPACE, KeyCode::Space}, {SDL_SCANCODE_LEFT, KeyCode::Left},
       {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
       {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_KP_ENTER, KeyCode::Return},
-      {SDL_SCANCODE_CAPSLOCK, KeyCode::None},
+      {SDL_SCANCODE_RCTRL, KeyCode::RightCtrl}, {SDL_SCANCODE_RALT, KeyCode::RightAlt},
+      {SDL_SCANCODE_APOSTROPHE, KeyCode::Quote}, {SDL_SCANCODE_GRAVE, KeyCode::Backquote},
+      {SDL_SCANCODE_PAGEDOWN, KeyCode::PageDown}, {SDL_SCANCODE_KP_1, KeyCode::Keypad1},
+      {SDL_SCANCODE_KP_9, KeyCode::Keypad9}, {SDL_SCANCODE_KP_0, KeyCode::Keypad0},
+      {SDL_SCANCODE_CAPSLOCK, KeyCode::None}, {SDL_SCANCODE_KP_PLUS, KeyCode::None},
   };
   for (const Case& c : cases) EXPECT_EQ(SdlInput::KeyFromScancode(c.code), c.key) << SDL_GetScancodeName(c.code);
 }
@@ -109,6 +116,106 @@ TEST(SdlInputTest, NoGamepadMeansNoRumble) {
   EXPECT_FALSE(in.hasGamepad());
   EXPECT_FALSE(in.Rumble(0.5f, 0.5f, 100));
   EXPECT_FALSE(in.GetButton(GamepadButton::A));
+}
+
+// A controller made by SDL itself (its virtual joystick), so plugging in, pressing and
+// pulling out go through the same events a real pad sends.
+class VirtualPadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError(); }
+  void TearDown() override {
+    if (stick) SDL_JoystickClose(stick);
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  void PlugIn() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.userdata = this;
+    desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+      static_cast<VirtualPadTest*>(self)->rumbles.emplace_back(low, high);
+      return 0;
+    };
+    index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+  }
+  void PullOut() {
+    SDL_JoystickClose(stick);
+    stick = nullptr;
+    SDL_JoystickDetachVirtual(index);
+    index = -1;
+  }
+  // What a frame of the window does: every pending event in, then the input latched.
+  void Frame() {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) in.HandleEvent(e, state, {800, 600});
+    state.BeginFrame();
+  }
+
+  SdlInput in;
+  InputState state;
+  int index = -1;
+  SDL_Joystick* stick = nullptr;
+  std::vector<std::pair<Uint16, Uint16>> rumbles;
+};
+
+TEST_F(VirtualPadTest, APadPluggedInIsOpenedAndItsButtonsAndAxesLatchLikeKeys) {
+  PlugIn();
+  Frame();
+  ASSERT_TRUE(in.hasGamepad());
+  EXPECT_TRUE(state.padConnected());
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  Frame();
+  EXPECT_TRUE(state.GetPadButtonDown(GamepadButton::Start));
+  EXPECT_FLOAT_EQ(state.GetPadAxis(GamepadAxis::RightTrigger), 1.0f);
+  EXPECT_FLOAT_EQ(state.GetPadAxis(GamepadAxis::LeftX), -1.0f);
+  Frame();
+  EXPECT_TRUE(state.GetPadButton(GamepadButton::Start));
+  EXPECT_FALSE(state.GetPadButtonDown(GamepadButton::Start));
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 0);
+  Frame();
+  EXPECT_TRUE(state.GetPadButtonUp(GamepadButton::Start));
+}
+
+TEST_F(VirtualPadTest, TheInputsRumbleReachesThePadUntilItIsPulledOut) {
+  PlugIn();
+  Frame();
+  EXPECT_TRUE(state.RumblePad(1.0f, 0.5f, 250));
+  ASSERT_EQ(rumbles.size(), 1u);
+  EXPECT_EQ(rumbles[0].first, 65535);
+  EXPECT_NEAR(rumbles[0].second, 32767, 1);
+
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  Frame();
+  PullOut();
+  Frame();
+  EXPECT_FALSE(in.hasGamepad());
+  EXPECT_FALSE(state.padConnected());
+  EXPECT_TRUE(state.GetPadButtonUp(GamepadButton::A)) << "a held button is let go";
+  EXPECT_FALSE(state.RumblePad(1.0f, 1.0f, 250));
+  EXPECT_EQ(rumbles.size(), 1u);
+}
+
+TEST_F(VirtualPadTest, AStateThatOutlivesTheInputNeverReachesAClosedPad) {
+  PlugIn();
+  {
+    SdlInput shortLived;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) shortLived.HandleEvent(e, state, {800, 600});
+    state.BeginFrame();
+    ASSERT_TRUE(state.padConnected());
+  }
+  EXPECT_FALSE(state.RumblePad(1.0f, 1.0f, 100));
+  EXPECT_TRUE(rumbles.empty());
 }
 
 TEST(WindowTest, BadSizeIsRefusedWithAReason) {

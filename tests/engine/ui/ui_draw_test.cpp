@@ -232,6 +232,63 @@ TEST_F(UiDrawTest, BestFitShrinksTextToItsRect) {
   EXPECT_GT(t->cachedFontSize(), 30);
 }
 
+TEST_F(UiDrawTest, ShrinkToFitKeepsItsSizeUntilTheTextWouldRunOutOfItsRect) {
+  // A counter beside an icon: a right-aligned number in a box that holds about six digits.
+  RectTransform* r = MakeRect("Counter", {0, 0}, {260, 110});
+  auto* t = r->gameObject().AddComponent<Text>();
+  t->fontSize = 60;
+  t->fontStyle = FontStyle::Bold;
+  t->alignment = TextAnchor::MiddleRight;
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  t->ShrinkToFit(20);
+  struct Case {
+    const char* text;
+    bool shrinks;
+  };
+  for (const Case& c : {Case{"123", false}, Case{"123456789", true}, Case{"1234567890123456", true}}) {
+    t->text = c.text;
+    const UiDrawList& l = Draw();
+    EXPECT_EQ(t->cachedFontSize() < 60, c.shrinks) << c.text;
+    EXPECT_FALSE(t->overflowing()) << c.text;
+    const glm::vec4 b = Bounds(l, l.commands()[0]);
+    // The glyph block may carry two pixels of padding each side.
+    EXPECT_GE(b.x, Screen({-130, 0}).x - 3.0f) << c.text << " starts inside the box";
+  }
+  // Forty digits cannot fit even at the minimum: drawn at the minimum, and reported.
+  t->text = std::string(40, '8');
+  Draw();
+  EXPECT_EQ(t->cachedFontSize(), 20);
+  EXPECT_TRUE(t->overflowing());
+  // Without best fit a text too long for its box is reported too; one that fits is not.
+  t->resizeTextForBestFit = false;
+  t->text = "123456789";
+  Draw();
+  EXPECT_TRUE(t->overflowing());
+  t->text = "12";
+  Draw();
+  EXPECT_FALSE(t->overflowing());
+}
+
+TEST_F(UiDrawTest, BestFitWithWrappingShrinksRatherThanCutAWord) {
+  // Tall enough for two lines at the top size, too narrow for the word on one.
+  RectTransform* r = MakeRect("Caption", {0, 0}, {200, 160});
+  auto* t = r->gameObject().AddComponent<Text>();
+  t->text = "VIBRATION";
+  t->fontSize = 60;
+  t->horizontalOverflow = HorizontalWrapMode::Wrap;
+  t->ShrinkToFit(10);
+  const UiDrawList& l = Draw();
+  const glm::vec4 b = Bounds(l, l.commands()[0]);
+  EXPECT_LT(t->cachedFontSize(), 60);
+  EXPECT_LT(b.w - b.y, 1.6f * static_cast<float>(t->cachedFontSize())) << "one line, the word whole";
+  EXPECT_FALSE(t->overflowing());
+  // Words that can part take the lines instead of shrinking.
+  t->text = "GO ON";
+  Draw();
+  EXPECT_EQ(t->cachedFontSize(), 60);
+  EXPECT_FALSE(t->overflowing());
+}
+
 TEST(FontLibraryTest, EachCharacterComesFromAFontThatHasIt) {
   FontLibrary& f = FontLibrary::Get();
   ASSERT_TRUE(f.available());
@@ -257,6 +314,39 @@ TEST(FontLibraryTest, WrapsAtSpacesAndBetweenChineseCharacters) {
   s.wrapWidth = 0.0f;
   EXPECT_EQ(f.Measure("one\ntwo\nthree", s).lineCount, 3);
   EXPECT_EQ(f.Measure("", s).lineCount, 0);
+}
+
+TEST(FontLibraryTest, ClosingPunctuationNeverStartsALineAndOpeningBracketsNeverEndOne) {
+  FontLibrary& f = FontLibrary::Get();
+  TextStyle s;
+  s.pixelSize = 24;
+  const float one = f.Measure("一", s).width;
+  // Room for exactly five characters: a plain break would leave "！" alone on line two;
+  // instead "五" goes down with it, so the widest line holds four characters.
+  struct Case {
+    const char* text;
+    float widest;  // in characters
+  };
+  for (const Case& c : {Case{"一二三四五！", 4.0f}, Case{"一二三四五六", 5.0f}, Case{"一二三四五，六", 4.0f},
+                        Case{"一二三四（五", 4.0f}}) {
+    s.wrapWidth = one * 5.0f + 0.5f;
+    const auto e = f.Measure(c.text, s);
+    EXPECT_EQ(e.lineCount, 2) << c.text;
+    EXPECT_NEAR(e.width, one * c.widest, 1.0f) << c.text;
+    EXPECT_FALSE(e.splitWord) << c.text;
+  }
+}
+
+TEST(FontLibraryTest, MeasureTellsWhenWrappingHadToCutAWord) {
+  FontLibrary& f = FontLibrary::Get();
+  TextStyle s;
+  s.pixelSize = 24;
+  s.wrapWidth = f.Measure("alpha", s).width + 2.0f;
+  EXPECT_FALSE(f.Measure("alpha beta", s).splitWord);
+  EXPECT_TRUE(f.Measure("alphabeta", s).splitWord);
+  EXPECT_EQ(f.Measure("alphabeta", s).lineCount, 2);
+  s.wrapWidth = 0.0f;
+  EXPECT_FALSE(f.Measure("alphabetagamma", s).splitWord) << "no wrapping, nothing cut";
 }
 
 TEST(FontLibraryTest, MalformedUtf8BecomesReplacementCharacters) {

@@ -184,6 +184,22 @@ TEST_F(ClipTableTest, TextThatIsNotAClipTableGivesNoTable) {
   }
 }
 
+TEST_F(ClipTableTest, NumbersPastAnyRangeAndDeepNestingAreReportedWithTheirPlace) {
+  const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"clips": [{"name": "SFX_Cheer", "file": "SFX/SFX_Cheer.wav", "volume": 1e400}]})",
+       "AudioClipData Configs/AudioClipData: \"clips\" item 0 \"volume\": number overflow parsing '1e400'"},
+      {R"({"clips": [], "_Idle": )" + deep + "}",
+       "AudioClipData Configs/AudioClipData: \"_Idle\": nested deeper than 64 levels"},
+  };
+  for (const auto& [text, reason] : cases) {
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(AudioClipData::FromJson(text, "Configs/AudioClipData"), nullptr);
+    EXPECT_TRUE(log->Contains(reason)) << reason;
+    EXPECT_TRUE(log->Contains("AudioClipData Configs/AudioClipData: not a JSON object"));
+  }
+}
+
 // The registered loaders end to end: a document and WAV files in a resources folder.
 class ClipTableFilesTest : public ClipTableTest {
  protected:

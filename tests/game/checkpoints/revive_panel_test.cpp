@@ -3,7 +3,14 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/edge_collider2d.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/ui/skeleton_graphic.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -151,6 +158,53 @@ TEST_F(RevivePanelTest, ReviveByVideoPutsTheRiderBackAtTheLastCheckpointOrTheSta
     Frames(2);
     EXPECT_FALSE(GlobalValuesManager::IsRotatingCW) << "isResetBike lets go of the lean";
   }
+}
+
+TEST_F(RevivePanelTest, ReviveStartsTheBikeAndItsRiderAtRest) {
+  Level(1);
+  engine::GameObject* ground = engine::GameObject::Create("Ground");
+  ground->SetLayer(engine::Layers::Ground);
+  engine::EdgeCollider2DDef flat;
+  flat.points = {{-50.0f, 0.0f}, {400.0f, 0.0f}};
+  flat.friction = 0.6f;
+  ground->AddComponent<engine::EdgeCollider2D>(flat);
+  auto* root = rider->GetComponent<BikeAndCharacter>();
+  Bike* bike = root->Bike.Get();
+  ASSERT_NE(bike, nullptr);
+
+  // On the throttle into the crash, as a player rides into one.
+  GlobalValuesManager::isSpeedUp = true;
+  Seconds(2.0);
+  ASSERT_GT(bike->Velocity(), 5.0f);
+  Die();
+  // The riderless bike tumbles on where it lies, as fast as seen on level 2, its motor
+  // still wound up.
+  const std::vector<engine::Rigidbody2D*> bodies = rider->GetComponentsInChildren<engine::Rigidbody2D>();
+  ASSERT_EQ(bodies.size(), 9u) << "the frame, two wheels and six body parts";
+  for (engine::Rigidbody2D* body : bodies) {
+    body->SetVelocity({27.0f, -4.0f});
+    body->SetAngularVelocity(-400.0f);
+  }
+  bike->motorSpeed = bike->configMaxMotorSpeed;
+
+  Tap(kRevive + "/Card/ReviveBtn");
+  AnswerVideo(true);
+  ASSERT_TRUE(root->Character->IsConnectedToBike());
+  for (engine::Rigidbody2D* body : bodies) {
+    EXPECT_EQ(body->velocity(), glm::vec2(0.0f)) << body->gameObject().name << " right after the revive";
+    EXPECT_EQ(body->angularVelocity(), 0.0f) << body->gameObject().name << " right after the revive";
+  }
+  EXPECT_EQ(bike->motorSpeed, 0.0f) << "the throttle starts from an idle motor";
+  EXPECT_FALSE(bike->isSpeedingUp || bike->isGas || bike->isRotatingCCW);
+
+  // The short settling lean and a few physics steps later: still where it was put.
+  const glm::vec3 putAt = bike->transform().position();
+  Seconds(0.5);
+  for (engine::Rigidbody2D* body : bodies) {
+    EXPECT_LT(glm::length(body->velocity()), 0.5f) << body->gameObject().name << " half a second later";
+    EXPECT_LT(std::fabs(body->angularVelocity()), 30.0f) << body->gameObject().name << " half a second later";
+  }
+  EXPECT_NEAR(bike->transform().position().x, putAt.x, 0.25f) << "no launch off the checkpoint";
 }
 
 TEST_F(RevivePanelTest, FailedVideoKeepsThePanelAndTheDeadRider) {

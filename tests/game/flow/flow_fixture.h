@@ -25,8 +25,9 @@
 #include <string>
 #include <unistd.h>
 
-// A fresh run: empty preference store, the built resources and content, a 1920×1080
-// screen, the log captured and a seeded generator. Scenes are registered by each test.
+// A fresh run: a preference store holding only the language (Chinese, whatever this
+// machine's locale), the built resources and content, a 1920×1080 screen, the log captured
+// and a seeded generator. Scenes are registered by each test.
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,6 +39,7 @@ class FlowTest : public ::testing::Test {
     RegisterContent();
     content::scenes::RegisterSceneTemplates();
     engine::PlayerPrefs::Use(engine::PrefsStore::CreateInMemory());
+    engine::PlayerPrefs::SetString("Language", "zh");
     engine::Random::InitState(7);
     log = std::make_shared<engine::CaptureSink>();
     engine::Log::AddSink(log);

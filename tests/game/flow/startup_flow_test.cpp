@@ -115,6 +115,9 @@ TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   KxUtils::openAd = true;
   OpenMenu();
   EXPECT_EQ(menu->cointxt->text, "1234");
+  EXPECT_EQ(menu->levelTxt->text, "第4关");
+  GlobalValuesManager::isEnglish = true;  // the language switched while the menu is up
+  Frames(1);
   EXPECT_EQ(menu->levelTxt->text, "LEVEL 4");
   GlobalValuesManager::coin = 4234;  // a reward lands while the menu is up
   Frames(1);
@@ -147,7 +150,7 @@ TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresN
     GlobalValuesManager::maxLevel = 120;
     GlobalValuesManager::passLevel = 5;
     OpenMenu();
-    EXPECT_EQ(menu->levelTxt->text, "LEVEL 6");
+    EXPECT_EQ(menu->levelTxt->text, english ? "LEVEL 6" : "第6关");
     GameObject* notice = GameObject::Find("Canvas/MainPanel/NoticeMsg", true);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeSelf());

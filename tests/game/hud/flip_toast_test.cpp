@@ -35,7 +35,7 @@ TEST_F(LevelUiTest, EachCountedFlipPopsTheToastOnceAndANewLevelsCounterIsFollowe
   GlobalValuesManager::flips += 1;
   Frames(1);
   EXPECT_TRUE(text->gameObject().activeInHierarchy());
-  EXPECT_EQ(text->text, "翻转! +100");
+  EXPECT_EQ(text->text, "翻转！+100");
   Seconds(0.5);
   EXPECT_TRUE(text->gameObject().activeSelf());
   Seconds(0.8);

@@ -1,12 +1,17 @@
-// The riding HUD, the countdown and the pause panel drawn over level 1 through the offscreen
-// driver, on a phone-shaped screen. Pictures go to $RAMPLINE_SCREENSHOT_DIR when it is set.
+// The riding HUD, the countdown, the pause and revive panels, the progress screen and the
+// results drawn over level 1 through the offscreen driver, on a phone-shaped screen, in
+// both languages; every text on them has to fit its box. Pictures go to
+// $RAMPLINE_SCREENSHOT_DIR when it is set, named after the language ("pause_panel_zh").
 #include "hud_fixture.h"
 
 #include "content/scenes/scenes.h"
 #include "engine/platform/window.h"
 #include "engine/render/bitmap.h"
 #include "game/hud/stop_panel.h"
+#include "game/results/end_loading_panel.h"
 #include "game/state/ui_manager.h"
+#include "game/texts/language.h"
+#include "game/texts/texts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +24,7 @@ using engine::GameObject;
 constexpr int kWidth = 1560;  // 19.5:9, a common phone shape
 constexpr int kHeight = 720;
 
-class HudScreenshotTest : public LevelUiTest {
+class HudScreenshotTest : public LevelUiTest, public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
     LevelUiTest::SetUp();
@@ -43,6 +48,7 @@ class HudScreenshotTest : public LevelUiTest {
 
   void EnterLevel(int level, int invitationPeriod = 0) {
     BootServices();
+    GlobalValuesManager::isEnglish = GetParam() == Language::English;
     if (invitationPeriod) GlobalValuesManager::battleJumpChance = invitationPeriod;
     GlobalValuesManager::levelConfig = engine::Resources::Load<LevelConfig>("Configs/LevelConfig");
     ASSERT_TRUE(GlobalValuesManager::levelConfig);
@@ -54,17 +60,26 @@ class HudScreenshotTest : public LevelUiTest {
     ASSERT_NE(hud, nullptr);
   }
 
+  // The next frame as a picture; every text on it fits its box.
   engine::Bitmap Shoot(const std::string& name) {
     engine::Bitmap shot;
     auto& render = rt->GetService<engine::RenderService>();
     render.RequestCapture([&](const engine::Bitmap& b) { shot = b; });
     Frames(1);
     EXPECT_EQ(shot.width, kWidth * static_cast<int>(render.pixelRatio()));
+    EXPECT_GT(ExpectTextsFit(kCanvas), 0) << name;
     if (const char* dir = std::getenv("RAMPLINE_SCREENSHOT_DIR")) {
       std::filesystem::create_directories(dir);
-      engine::WritePng(shot, (std::filesystem::path(dir) / (name + ".png")).string());
+      const std::string file = name + "_" + std::string(LanguageCode(GetParam())) + ".png";
+      engine::WritePng(shot, (std::filesystem::path(dir) / file).string());
     }
     return shot;
+  }
+  // The text `key` is what the label at `path` shows, in the language of the run.
+  void ExpectShows(const std::string& path, std::string_view key) {
+    auto* t = Get<engine::Text>(path);
+    ASSERT_NE(t, nullptr) << path;
+    EXPECT_EQ(t->text, Texts::Get(key, GetParam())) << path;
   }
 
   // Pixels of an object's rect (window coordinates) that pass `test`.
@@ -106,13 +121,13 @@ class HudScreenshotTest : public LevelUiTest {
   std::unique_ptr<engine::Window> window;
 };
 
-TEST_F(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePausePanel) {
+TEST_P(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePausePanel) {
   EnterLevel(1);
   // "2" of the countdown, over the level with the HUD already in.
   FramesUntil([&] { return Shown(kCanvas + "/StartPanelPerson/Count2"); }, 200);
   Frames(20);
   const engine::Bitmap count = Shoot("countdown");
-  EXPECT_GT(Count(count, kCanvas + "/StartPanelPerson/Count2/Text", White), 800) << "a big white 2";
+  EXPECT_GT(Count(count, kCanvas + "/StartPanelPerson/Count2/Face/Text", White), 800) << "a big white 2";
 
   // Riding: throttle and lean held, a boost running.
   FramesUntil([&] { return hud->startTiming; }, 300);
@@ -129,6 +144,8 @@ TEST_F(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePau
   EXPECT_GT(Count(riding, kHud + "/RotateCCW/Icon", White), 400) << "the lean arrow";
   EXPECT_GT(Count(riding, kHud + "/StopBtn/Icon", White), 300) << "the pause bars";
   EXPECT_GT(Count(riding, kHud + "/Level/LevelTxt", White), 300) << "LEVEL 1";
+  EXPECT_GT(Count(riding, kHud + "/Brake/Caption/Text", White), 100) << "the brake's name";
+  ExpectShows(kHud + "/Brake/Caption/Text", "hud.brake");
   EXPECT_GT(Count(riding, kHud + "/Timer/TimeTxt", Gold), 200) << "the running time";
   EXPECT_GT(Count(riding, kHud + "/Gas/GasSlider", [](glm::vec4 p) { return p.b > 0.8f && p.g > 0.75f && p.r < 0.6f; }),
             300)
@@ -144,6 +161,7 @@ TEST_F(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePau
   Frames(12);
   const engine::Bitmap flipped = Shoot("hud_flip");
   EXPECT_GT(Count(flipped, kHud + "/FlipToast/Text/Label", Gold), 800) << "FLIP! +100";
+  EXPECT_EQ(Get<engine::Text>(kHud + "/FlipToast/Text/Label")->text, Texts::Format("hud.flip", 100));
   Seconds(1.3);
 
   // Paused.
@@ -153,21 +171,24 @@ TEST_F(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePau
   const engine::Bitmap paused = Shoot("pause_panel");
   EXPECT_LT(MeanBrightness(paused), before) << "the game is dimmed behind the panel";
   EXPECT_GT(Count(paused, kCanvas + "/StopPanel/Card/CloseBtn/Icon", White), 300);
-  EXPECT_GT(Count(paused, kCanvas + "/StopPanel/Card/Header/Title/CN", White), 300) << "暂停";
+  EXPECT_GT(Count(paused, kCanvas + "/StopPanel/Card/Header/Title/Text", White), 300) << "暂停";
+  ExpectShows(kCanvas + "/StopPanel/Card/Header/Title/Text", "pause.title");
+  ExpectShows(kCanvas + "/StopPanel/Card/VibrationCaption/Text", "settings.vibration");
 }
 
-TEST_F(HudScreenshotTest, RaceInvitation) {
+TEST_P(HudScreenshotTest, RaceInvitation) {
   // Only level 1 has a template so far: a period of 1 puts the invitation on it.
   EnterLevel(1, 1);
   FramesUntil([&] { return Shown(kCanvas + "/StartPanelPerson/BattlePage"); }, 120);
   Frames(40);
   const engine::Bitmap shot = Shoot("race_invitation");
-  EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/PlayBtn/Caption/CN", White), 300);
+  EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/PlayBtn/Caption/Text", White), 300);
+  ExpectShows(kCanvas + "/StartPanelPerson/BattlePage/Card/Text/Line", "invitation.line");
   EXPECT_GT(Count(shot, kCanvas + "/StartPanelPerson/BattlePage/Card/Trophy/Cup", Gold), 1000);
 }
 
 
-TEST_F(HudScreenshotTest, RevivePanelAfterACrash) {
+TEST_P(HudScreenshotTest, RevivePanelAfterACrash) {
   EnterLevel(1);
   FramesUntil([&] { return hud->startTiming; }, 300);
   Seconds(0.5);
@@ -182,7 +203,42 @@ TEST_F(HudScreenshotTest, RevivePanelAfterACrash) {
   EXPECT_GT(Count(shot, card + "/ReviveBtn/Icon", White), 300) << "the video camera on the revive button";
   EXPECT_GT(Count(shot, card + "/HomeBtn/Icon", White), 300);
   EXPECT_GT(Count(shot, card + "/ReplayBtn/Icon", White), 300);
-  EXPECT_GT(Count(shot, card + "/Header/Title/CN", White), 300) << "翻车了!";
+  EXPECT_GT(Count(shot, card + "/Header/Title/Text", White), 300) << "翻车了！";
+  ExpectShows(card + "/Hint/Text", "revive.hint");
 }
+
+TEST_P(HudScreenshotTest, ProgressScreenUnderTheFinishBannerThenTheResults) {
+  EnterLevel(1);
+  FramesUntil([&] { return hud->startTiming; }, 300);
+  hud->gameObject().SetActive(false);  // the line takes the HUD away
+  // As the finish line does it: the banner, and the progress screen a moment later.
+  Find(kCanvas + "/CaidaiPanel")->SetActive(true);
+  Seconds(1.5);
+  Find(kCanvas + "/EndLoadingPanel")->SetActive(true);
+  Seconds(1.0);
+  const engine::Bitmap progress = Shoot("progress_screen");
+  // The banner lies under the progress screen's veil: its white title reads as a pale grey.
+  EXPECT_GT(Count(progress, kCanvas + "/CaidaiPanel/Ribbon/Title/Text",
+                  [](glm::vec4 p) { return p.r > 0.3f && p.g > 0.3f && p.b > 0.3f; }),
+            300)
+      << "the banner's title";
+  ExpectShows(kCanvas + "/CaidaiPanel/Ribbon/Title/Text", "finish.banner");
+  ExpectShows(kCanvas + "/EndLoadingPanel/Title/Text", "progress.title");
+
+  // The count runs out and the results open over the banner; a nine-digit run still fits.
+  FramesUntil([&] { return Shown(kCanvas + "/FinishPanel"); }, 600);
+  ASSERT_TRUE(Shown(kCanvas + "/FinishPanel"));
+  Seconds(3.0);
+  Get<engine::Text>(kCanvas + "/FinishPanel/Card/TotalCoins/Value/Number/Text")->text = "123456789";
+  const engine::Bitmap results = Shoot("results");
+  EXPECT_GT(Count(results, kCanvas + "/FinishPanel/Card/Header/Title/Text", White), 300);
+  ExpectShows(kCanvas + "/FinishPanel/Card/Header/Title/Text", "results.title");
+  ExpectShows(kCanvas + "/FinishPanel/Card/FlipCoins/Caption/Text", "results.flips");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HudScreenshotTest, ::testing::Values(Language::Chinese, Language::English),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return info.param == Language::English ? "English" : "Chinese";
+                         });
 
 }  // namespace

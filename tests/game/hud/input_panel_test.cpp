@@ -21,7 +21,7 @@ class InputPanelTest : public LevelUiTest {
 TEST_F(InputPanelTest, ShowsTheLevelClearsGameOverAndSlidesInAfterAShortPause) {
   GlobalValuesManager::isGameOver = true;
   Level(7);
-  EXPECT_EQ(Get<engine::Text>(kHud + "/Level/LevelTxt")->text, "LEVEL 7");
+  EXPECT_EQ(Get<engine::Text>(kHud + "/Level/LevelTxt")->text, "第7关");
   EXPECT_FALSE(GlobalValuesManager::isGameOver);
   EXPECT_TRUE(log->Contains("开始计时"));
   const glm::vec2 start = hud->GetStartPos();

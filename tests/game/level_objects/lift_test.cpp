@@ -229,7 +229,9 @@ TEST_F(LiftTest, ARisingObjectGoesUpThenFallsAndStopsDelayTimesAfterTheTouch) {
     Run(c.delay - 0.1);
     auto* body = block->GetComponent<engine::Rigidbody2D>();
     EXPECT_EQ(body != nullptr, c.bodyWhileWaiting);
-    if (body) EXPECT_FLOAT_EQ(body->mass(), ObjectUP::kFallingMass);
+    if (body) {
+      EXPECT_FLOAT_EQ(body->mass(), ObjectUP::kFallingMass);
+    }
     Run(0.2);
     EXPECT_EQ(block->GetComponent<engine::Rigidbody2D>(), nullptr) << "its body is gone";
     const float stoppedAt = block->transform().localPosition().y;

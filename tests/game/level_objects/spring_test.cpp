@@ -103,7 +103,9 @@ TEST_F(SpringTest, SolidItThrowsAtEveryTouchSilentlyAsATriggerOnceWithItsSound) 
     EXPECT_EQ(cap->Count("给玩家一个向上的力"), c.throws);
     EXPECT_EQ(soundAfterFirst, c.soundOn);
     EXPECT_EQ(spring->selfSound->enabled(), c.soundOn);
-    if (c.soundOn) EXPECT_EQ(spring->selfSound->clip()->name, "SFX_Spring");
+    if (c.soundOn) {
+      EXPECT_EQ(spring->selfSound->clip()->name, "SFX_Spring");
+    }
     engine::DestroyImmediate(placed);
     engine::DestroyImmediate(&rider->gameObject());
   }

@@ -162,6 +162,22 @@ TEST_F(ZoneTest, TheStonePushesEveryFrameForHalfASecondFromItsFirstPush) {
   EXPECT_FALSE(FrameOf(rider)->freezeRotation()) << "the last lock is lifted 0.1 s after the last push";
 }
 
+TEST_F(ZoneTest, TheStoneTakesItsOwnTurningSignAndFindsTheBikeOnceTheRiderHasOne) {
+  // A rider root still without its bike: the stone asks again every 0.1 s.
+  engine::GameObject* root = engine::GameObject::Create("BikeAndCharacter");
+  auto* stone = Of<Stone>(Place(Zone(80.0f, 1.0f, 1.0f, 1.0f, {{"type", "Stone"}})), "Zone");
+  engine::GameObject* icon = Place({{"children", {{{"name", "Sign"}, {"components", {{{"type", "Stone"}}, {{"type", "RotateIcon"}}}}}}}});
+  Frames(2);
+  EXPECT_EQ(stone->rotateIcon.Get(), nullptr);
+  EXPECT_NE(Of<Stone>(icon, "Sign")->rotateIcon.Get(), nullptr) << "the sign on its own object";
+  EXPECT_TRUE(stone->IsInvoking("FindBikeRd"));
+  engine::GameObject* bike = engine::GameObject::Create("Bike", &root->transform());
+  auto* body = bike->AddComponent<engine::Rigidbody2D>();
+  Run(0.15);
+  EXPECT_EQ(stone->bikeBodyRd.Get(), body);
+  EXPECT_FALSE(stone->IsInvoking("FindBikeRd"));
+}
+
 TEST_F(ZoneTest, TouchingTheStoneAgainSoonAfterAWindowGivesAShorterWindow) {
   engine::GameObject* placed = Place(Zone(80.0f, 1.0f, 1.0f, 1.0f, {{"type", "Stone"}, {"forceMagnitude", 1}}));
   auto* stone = Of<Stone>(placed, "Zone");
@@ -217,7 +233,9 @@ TEST_F(ZoneTest, TheForcePointPushesItsBodyAtThePointWhenTheBikeLandsOnIt) {
     EXPECT_NEAR(plank->velocity().x, 400.0f / 50.0f, 0.05f);
     EXPECT_EQ(std::abs(plank->angularVelocity()) > 1.0f, c.turns) << plank->angularVelocity();
     // A push 1 above the centre turns it clockwise.
-    if (c.turns) EXPECT_LT(plank->angularVelocity(), 0.0f);
+    if (c.turns) {
+      EXPECT_LT(plank->angularVelocity(), 0.0f);
+    }
     engine::DestroyImmediate(placed);
     engine::DestroyImmediate(&rider->gameObject());
   }

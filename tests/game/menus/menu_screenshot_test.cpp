@@ -1,7 +1,9 @@
-// The settings panel and the coin fly effect drawn through the offscreen driver over a plain
-// menu backdrop. Pictures go to $RAMPLINE_SCREENSHOT_DIR when it is set.
+// The menu with its settings panel in both languages, and the coin fly effect over a plain
+// menu backdrop, drawn through the offscreen driver. Pictures go to
+// $RAMPLINE_SCREENSHOT_DIR when it is set.
 #include "ui_fixture.h"
 
+#include "content/scenes/scenes.h"
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_templates.h"
 #include "engine/platform/window.h"
@@ -11,6 +13,9 @@
 #include "engine/ui/image.h"
 #include "game/menus/set_panel.h"
 #include "game/menus/ui_coin_tween_ctrl.h"
+#include "game/state/main_root.h"
+#include "game/texts/language.h"
+#include "game/texts/texts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +38,9 @@ class MenuScreenshotTest : public UiTest {
     ASSERT_NE(window, nullptr) << error;
     ASSERT_TRUE(rt->GetService<engine::RenderService>().AttachWindow(*window));
     BootServices();
+  }
+  // A menu-like backdrop on a canvas of its own, for the effects.
+  void Backdrop() {
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasScaler>()->referenceResolution = {1920.0f, 1080.0f};
@@ -74,23 +82,59 @@ class MenuScreenshotTest : public UiTest {
   GameObject* canvas = nullptr;
 };
 
-TEST_F(MenuScreenshotTest, SettingsPanelInEnglish) {
-  GlobalValuesManager::isEnglish = true;
+TEST_F(MenuScreenshotTest, MenuAndSettingsInBothLanguagesSwitchedFromTheSettings) {
+  content::scenes::RegisterSceneTemplates();
+  GlobalValuesManager::coin = 123456789;  // nine digits beside the coin icon
   GlobalValuesManager::soundOn = true;
   GlobalValuesManager::vibrationOn = false;
-  SetPanel* panel = content::ui::BuildSetPanel(*canvas);
-  panel->gameObject().SetActive(true);
+  ASSERT_NE(Instantiate(MainRoot::kMenuTemplate), nullptr);
+  Frames(2);
+  const std::string menu = "MainNew(Clone)/Canvas";
+  const std::string card = menu + "/SetPanel/Card";
+  auto shows = [](const std::string& path, std::string_view key, Language language) {
+    auto* t = Get<engine::Text>(path);
+    return t && t->text == Texts::Get(key, language);
+  };
+
+  ASSERT_FALSE(GlobalValuesManager::isEnglish) << "the fixture stores Chinese";
+  Shoot("menu_zh");
+  ExpectTextsFit(menu);
+  EXPECT_TRUE(shows(menu + "/MainPanel/PlayBtn/Caption/Text", "menu.play", Language::Chinese));
+
+  Tap(menu + "/MainPanel/SetBtn");
   Frames(20);
-  const engine::Bitmap shot = Shoot("settings_panel");
-  // The card is up in the middle: its cream body fills the centre of the screen.
-  const glm::vec4 mid = shot.GetPixel(shot.width / 2, shot.height / 2 + 60);
+  const engine::Bitmap chinese = Shoot("settings_panel_zh");
+  ExpectTextsFit(menu);
+  // The card is up in the middle: its cream body between the switches and the language.
+  const glm::vec4 mid = chinese.GetPixel(chinese.width / 2, chinese.height / 2);
   EXPECT_GT(mid.r, 0.9f);
   EXPECT_GT(mid.g, 0.9f);
-  EXPECT_TRUE(Find("SetPanel/Card/Header/Title/EN")->activeInHierarchy());
-  EXPECT_FALSE(Find("SetPanel/Card/Header/Title/CN")->activeInHierarchy());
+  EXPECT_TRUE(shows(card + "/Header/Title/Text", "settings.title", Language::Chinese));
+  EXPECT_TRUE(Find(card + "/LanguageZh/Selected")->activeSelf());
+  EXPECT_FALSE(Find(card + "/LanguageEn/Selected")->activeSelf());
+
+  // English from the settings: the panel and the menu behind it read English in the very
+  // frame the tap lands, and the choice is stored.
+  Tap(card + "/LanguageEn");
+  EXPECT_TRUE(GlobalValuesManager::isEnglish);
+  EXPECT_EQ(store->GetString("Language"), "en");
+  EXPECT_TRUE(shows(card + "/Header/Title/Text", "settings.title", Language::English));
+  EXPECT_TRUE(shows(card + "/SoundCaption/Text", "settings.sound", Language::English));
+  EXPECT_TRUE(shows(menu + "/MainPanel/PlayBtn/Caption/Text", "menu.play", Language::English));
+  EXPECT_TRUE(Find(card + "/LanguageEn/Selected")->activeSelf());
+  EXPECT_FALSE(Find(card + "/LanguageZh/Selected")->activeSelf());
+  Shoot("settings_panel_en");
+  ExpectTextsFit(menu);
+
+  Tap(card + "/CloseBtn");
+  Frames(20);
+  Shoot("menu_en");
+  ExpectTextsFit(menu);
+  EXPECT_EQ(Get<engine::Text>(menu + "/MainPanel/LevelLabel/Text")->text, "LEVEL 1");
 }
 
 TEST_F(MenuScreenshotTest, CoinsBurstThenStreamToTheCounter) {
+  Backdrop();
   auto templ = engine::Resources::Load<engine::Template>(UI_CoinTween_Ctrl::kTemplatePath);
   ASSERT_TRUE(templ);
   GameObject* fx = rt->Instantiate(*templ, &canvas->transform());

@@ -106,3 +106,27 @@ TEST_F(SetPanelTest, CloseSlidesOutAndThenSwitchesThePanelOff) {
 }
 
 }  // namespace
+
+TEST_F(SetPanelTest, LanguageButtonsSwitchAtOnceStoreTheChoiceAndMarkTheChosenOne) {
+  struct Case {
+    bool fromEnglish;
+    const char* press;
+    const char* stored;
+    const char* title;  // the panel's title in the new language
+  };
+  for (const Case& c : {Case{false, "LanguageEn", "en", "SETTINGS"}, Case{true, "LanguageZh", "zh", "设置"}}) {
+    GlobalValuesManager::isEnglish = c.fromEnglish;
+    Open();
+    EXPECT_EQ(Shown("LanguageEn/Selected"), c.fromEnglish) << c.press;
+    EXPECT_EQ(Shown("LanguageZh/Selected"), !c.fromEnglish) << c.press;
+    Seconds(0.5);
+    Tap(std::string("SetPanel/Card/") + c.press);
+    EXPECT_EQ(GlobalValuesManager::isEnglish, !c.fromEnglish) << c.press;
+    EXPECT_EQ(store->GetString("Language"), c.stored) << c.press;
+    EXPECT_TRUE(Clicked()) << c.press;
+    EXPECT_EQ(Get<engine::Text>("SetPanel/Card/Header/Title/Text")->text, c.title) << "redrawn in the frame of the tap";
+    EXPECT_EQ(Shown("LanguageEn/Selected"), !c.fromEnglish) << c.press;
+    EXPECT_EQ(Shown("LanguageZh/Selected"), c.fromEnglish) << c.press;
+    panel->gameObject().SetActive(false);
+  }
+}

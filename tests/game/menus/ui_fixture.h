@@ -1,9 +1,9 @@
 #pragma once
 
-// A fresh run for the HUD, panel and countdown tests: empty preference store, the built
-// content, a 1920×1080 screen (canvas units equal window coordinates), the log captured,
-// a seeded generator, the services switched off and a sound manager with a small table of
-// silent clips.
+// A fresh run for the HUD, panel and countdown tests: a preference store holding only the
+// language (Chinese, whatever this machine's locale), the built content, a 1920×1080 screen
+// (canvas units equal window coordinates), the log captured, a seeded generator, the
+// services switched off and a sound manager with a small table of silent clips.
 
 #include "content/register_content.h"
 #include "engine/audio/audio_clip.h"
@@ -19,10 +19,13 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/resources.h"
 #include "engine/render/render_service.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_screen.h"
 #include "game/audio/audio_clip_data.h"
 #include "game/audio/music_manager.h"
+#include "game/controls/controls.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/startup_objects.h"
@@ -46,6 +49,7 @@ class UiTest : public ::testing::Test {
     RegisterContent();
     engine::Resources::RegisterAsset(std::string(AudioClipData::kResourcePath), ClipTable());
     store = engine::PrefsStore::CreateInMemory();
+    store->SetString("Language", "zh");
     engine::PlayerPrefs::Use(store);
     engine::Random::InitState(7);
     log = std::make_shared<engine::CaptureSink>();
@@ -64,6 +68,7 @@ class UiTest : public ::testing::Test {
     GlobalValuesManager::ResetStaticState();
     MusicManager::ResetStaticState();
     KxUtils::ResetStaticState();
+    Controls::ResetStaticState();
   }
 
   // The start-up objects (services off, game state, sound manager) and their first frame.
@@ -101,6 +106,26 @@ class UiTest : public ::testing::Test {
   static T* Get(const std::string& path) {
     engine::GameObject* go = Find(path);
     return go ? go->GetComponent<T>() : nullptr;
+  }
+  // Every text drawn under `path` in the last frame: none runs out of its box, and each of
+  // its characters has a font that draws it. Returns how many texts were looked at.
+  static int ExpectTextsFit(const std::string& path) {
+    engine::GameObject* root = Find(path, false);
+    EXPECT_NE(root, nullptr) << path;
+    if (!root) return 0;
+    int n = 0;
+    for (engine::Text* t : root->GetComponentsInChildren<engine::Text>()) {
+      if (t->text.empty()) continue;
+      ++n;
+      EXPECT_FALSE(t->overflowing()) << t->gameObject().Path() << " \"" << t->text << "\" at "
+                                     << t->cachedFontSize();
+      for (const char32_t c : engine::DecodeUtf8(t->text)) {
+        EXPECT_GE(engine::FontLibrary::Get().FontFor(c, 32), 0)
+            << t->gameObject().Path() << " \"" << t->text << "\": no font has U+" << std::hex
+            << static_cast<std::uint32_t>(c);
+      }
+    }
+    return n;
   }
   static glm::vec2 AnchoredPos(const std::string& path) {
     auto* r = Get<engine::RectTransform>(path);

@@ -237,6 +237,29 @@ TEST_F(ResultsTest, NextPastTheLastLevelWithContentGoesToTheMenuKeepingTheStored
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, stored[i].value) << after[i].key;
 }
 
+// A sandbox is ridden with --level 901 and up: its results used to store "CurrentLevel"
+// 902 and pay coins, so the menu then pointed at a level no player can reach.
+TEST_F(ResultsTest, ASandboxRunIsShownButPaysAndStoresNothingAndNextGoesHome) {
+  rt->RegisterScene("Main", [](engine::Scene&) { engine::GameObject::Create("MainRoot"); });
+  SoloLevel(901);
+  engine::PlayerPrefs::SetInt("CurrentLevel", 4);
+  GlobalValuesManager::passLevel = 3;
+  GlobalValuesManager::currentLevel = 901;
+  const int coins = GlobalValuesManager::coin;
+  const auto stored = engine::PlayerPrefs::Entries();
+  ShowResults(1.0f, 2);
+  Seconds(0.3);
+  EXPECT_EQ(GlobalValuesManager::coin, coins);
+  EXPECT_EQ(GlobalValuesManager::passLevel, 3);
+  EXPECT_EQ(GlobalValuesManager::currentLevel, 4) << "back to the player's own level";
+  const auto after = engine::PlayerPrefs::Entries();
+  ASSERT_EQ(after.size(), stored.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, stored[i].value) << after[i].key;
+  Tap(kResults + "/Card/NextBtn");
+  Frames(1);
+  EXPECT_EQ(ActiveSceneName(), "Main");
+}
+
 TEST_F(ResultsTest, HomeLoadsTheMenuAndClearsTheFlips) {
   rt->RegisterScene("Main", [](engine::Scene&) { engine::GameObject::Create("MainRoot"); });
   SoloLevel(2);

@@ -1,6 +1,8 @@
 // The finish line: the solo crossing and its celebration, and the race order.
 #include "results_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 TEST_F(ResultsTest, PlayerCrossingCelebratesSlowsTimeAndLeadsThroughTheProgressScreenToTheResults) {
@@ -39,6 +41,12 @@ TEST_F(ResultsTest, PlayerCrossingCelebratesSlowsTimeAndLeadsThroughTheProgressS
   FramesUntil([&] { return Shown(kProgress); }, 600);
   EXPECT_TRUE(Shown(kProgress));
   EXPECT_FALSE(Shown(kResults));
+  // The banner is still settling, but its title is whole on the screen by now.
+  float titleTop = 1e9f;
+  for (const glm::vec2 c : Get<engine::RectTransform>(kBanner + "/Ribbon/Title")->worldCorners()) {
+    titleTop = std::min(titleTop, c.y);
+  }
+  EXPECT_GE(titleTop, 0.0f) << "window coordinates: the top edge of the screen is 0";
   FramesUntil([&] { return Shown(kResults); }, 600);
   EXPECT_TRUE(Shown(kResults));
   auto* progress = Get<EndLoadingPanel>(kProgress);

@@ -353,6 +353,7 @@ TEST_F(RiderTest, CharacterConfigReadsItsDocumentAndRefusesBadMasses) {
       {R"({"CharacterNeckMass": 1})", "no such field"},
       {R"({"CharacterHeadBodyMass": "heavy"})", "CharacterHeadBodyMass"},
       {R"({"CharacterHeadBodyMass": )", "t: "},
+      {R"({"CharacterHeadBodyMass": 1e400})", "t: field \"CharacterHeadBodyMass\": number overflow parsing '1e400'"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.json);

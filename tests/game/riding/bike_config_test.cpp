@@ -72,11 +72,25 @@ TEST_F(BikeConfigTest, BadDocumentsAreRefusedWithTheFieldNamed) {
       {R"({"BikeBodyMass": -5})", "Configs/Bad: field \"BikeBodyMass\": a mass must be above 0"},
       {R"([1, 2])", "Configs/Bad: expected an object of settings"},
       {R"({"BrakeForce": )", "Configs/Bad: "},
+      {R"({"BrakeForce": 1e400})", "Configs/Bad: field \"BrakeForce\": number overflow parsing '1e400'"},
+      {R"({"BrakeForce": -1e400, "BikeBodyMass": 1})", "Configs/Bad: field \"BrakeForce\": number overflow"},
+      {R"({"BrakeForce": 1e39})", "Configs/Bad: field \"BrakeForce\": number 1e+39 is too large"},
+      {R"({"Brake\nForce": 1})", "Configs/Bad: field \"Brake\\nForce\": no such field"},
+      {R"({"BrakeForce": "\u001b[31m"})", "Configs/Bad: field \"BrakeForce\": expected a number, got \"\\x1b[31m\""},
+      {R"({"BrakeForce": 99999999999999999999999999999999999999999})",
+       "Configs/Bad: field \"BrakeForce\": number 1e+41 is too large"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(BikeConfig::FromJson("Configs/Bad", c.text, error)) << c.text;
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.text << " gave: " << error;
+  }
+  // Lists inside lists are no setting of a bike, however deep; past the limit they are not read at all.
+  for (const int depth : {65, 20000}) {
+    const std::string doc = R"({"BrakeForce": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    std::string error;
+    EXPECT_FALSE(BikeConfig::FromJson("Configs/Bad", doc, error)) << depth;
+    EXPECT_EQ(error, "Configs/Bad: field \"BrakeForce\": nested deeper than 64 levels") << depth;
   }
 }
 

@@ -74,6 +74,27 @@ TEST_F(LocalConfigTest, ABrokenFileIsReportedAndLeavesNoConfiguration) {
   }
 }
 
+TEST_F(LocalConfigTest, NumbersPastAnyRangeAndDeepNestingAreReportedAndLeaveNoConfiguration) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::pair<std::string, const char*> cases[] = {
+      {R"({"other": {"vr_app_id": "a"}, "test": {"banner_refresh_time": 1e400}})",
+       "KxConfig/configs: \"test\" \"banner_refresh_time\": number overflow parsing '1e400'"},
+      {R"({"other": {"vr_app_id": "a"}, "test": {"ad_location_configs": )" + deep + "}}",
+       "KxConfig/configs: \"test\" \"ad_location_configs\": nested deeper than 64 levels"},
+      {R"({"other": {"vr_app_id": )" + deep + "}}", "KxConfig/configs: \"other\" \"vr_app_id\": nested deeper than 64 levels"},
+  };
+  for (const auto& [text, reason] : cases) {
+    KxUtils::ResetStaticState();
+    UseConfigFile(text);
+    engine::ScopedLogCapture cap;
+    KxJson active;
+    ASSERT_NO_THROW(active = KxUtils::loadConfig()) << reason;
+    EXPECT_TRUE(active.is_null()) << reason;
+    EXPECT_TRUE(cap->Contains("本地配置文件不是有效的JSON：KxConfig/configs")) << reason;
+    EXPECT_TRUE(cap->Contains(reason)) << reason;
+  }
+}
+
 TEST_F(LocalConfigTest, AMissingOrMalformedActiveObjectFailsValidation) {
   for (const char* text : {R"({"other": {"vr_app_id": "a"}})", R"({"other": {"vr_app_id": "a"}, "test": 5})",
                            R"({"other": {"vr_app_id": "a"}, "test": null})"}) {

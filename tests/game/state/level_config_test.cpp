@@ -121,6 +121,12 @@ TEST(LevelConfigCatalogue, DocumentsSetTheAuthoredFieldsAndNameTheirErrors) {
        "Configs/LevelConfig: field \"levelBgObj\": item 1: no engine::Template at resource path \"Prefabs/Bg/Gone\""},
       {R"({"levelPassTime": {}})", "Configs/LevelConfig: field \"levelPassTime\": no such field"},
       {R"({"PVE": true,})", "Configs/LevelConfig: parse error"},
+      {R"({"GRID_CAPACITY": 1e400})", "Configs/LevelConfig: field \"GRID_CAPACITY\": number overflow parsing '1e400'"},
+      {R"({"GRID_CAPACITY": 1e30})", "Configs/LevelConfig: field \"GRID_CAPACITY\": expected a whole number, got 1e+30"},
+      {R"({"LEVEL_MAP_COUNT": 99999999999999999999})",
+       "Configs/LevelConfig: field \"LEVEL_MAP_COUNT\": expected a whole number, got 1e+20"},
+      {R"({"levelBgObj": ["Prefabs/Bg/A", -1e400]})",
+       "Configs/LevelConfig: field \"levelBgObj\" item 1: number overflow parsing '-1e400'"},
   };
   for (const auto& [doc, message] : bad) {
     EXPECT_EQ(LevelConfig::FromJson("Configs/LevelConfig", doc, error), nullptr) << doc;

@@ -2,7 +2,7 @@
 // vibration, developer keys and the reported level number.
 #include "state_fixture.h"
 
-#include "engine/platform/sdl_input.h"
+#include "engine/core/input.h"
 
 #include <vector>
 
@@ -136,7 +136,7 @@ TEST_F(RecordServicesTest, ZhenDongFollowsTheVibrationSwitchAndRumblesAPadWhenTh
       {"switched off", false, true, true, 1000, false, false},
       {"pad rumbles", true, true, true, 1000, true, true},
       {"no pad connected", true, true, false, 1000, true, true},
-      {"no vibrator at all (headless)", true, false, false, 1000, false, true},
+      {"nothing set: the pad, none connected", true, false, false, 1000, false, true},
       {"zero length", true, true, true, 0, false, false},
       {"negative length", true, true, true, -5, false, false},
   };
@@ -158,16 +158,29 @@ TEST_F(RecordServicesTest, ZhenDongFollowsTheVibrationSwitchAndRumblesAPadWhenTh
   }
 }
 
-TEST_F(RecordServicesTest, BoundToAnInputWithoutAPadTheDeathIsOnlyLogged) {
-  engine::SdlInput input;  // no controller opened
-  DeviceVibrator::UseGamepad(&input);
+TEST_F(RecordServicesTest, WithNothingElseSetADeathRumblesTheRuntimesPadWhileOneIsConnected) {
+  Boot();
   G::vibrationOn = true;
-  EXPECT_FALSE(DeviceVibrator::Vibrate(1000));
-  engine::ScopedLogCapture cap;
+  std::vector<glm::vec3> rumbles;  // low, high, ms
+  rt->input().SetRumbler([&](float low, float high, int ms) {
+    rumbles.emplace_back(low, high, static_cast<float>(ms));
+    return true;
+  });
+  {
+    engine::ScopedLogCapture cap;
+    G::ZhenDong(1000);
+    EXPECT_TRUE(rumbles.empty()) << "no pad connected yet";
+    EXPECT_TRUE(cap->Contains("震动了： 1000毫秒。")) << "the death is logged all the same";
+  }
+  rt->input().QueuePadConnected(true);
+  Frames();
   G::ZhenDong(1000);
-  EXPECT_TRUE(cap->Contains("震动了： 1000毫秒。"));
-  DeviceVibrator::UseGamepad(nullptr);
-  EXPECT_FALSE(DeviceVibrator::Vibrate(1000));
+  ASSERT_EQ(rumbles.size(), 1u);
+  EXPECT_EQ(rumbles[0], glm::vec3(1.0f, 1.0f, 1000.0f)) << "both motors, full strength, as long as asked";
+  rt->input().QueuePadConnected(false);
+  Frames();
+  EXPECT_FALSE(DeviceVibrator::Vibrate(1000)) << "pulled out";
+  EXPECT_EQ(rumbles.size(), 1u);
 }
 
 TEST_F(RecordServicesTest, WithVibrationStoredOffARiderDeathDoesNotVibrate) {

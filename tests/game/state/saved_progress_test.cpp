@@ -11,6 +11,7 @@ using engine::PlayerPrefs;
 class SavedProgressTest : public StateTest {};
 
 TEST_F(SavedProgressTest, AFreshInstallCreatesEveryKeyWithItsDefaultAndResetsTheDayOnce) {
+  const ScopedLocale locale("", "", "de_DE.UTF-8");
   Boot();
   // Creation reads the switches; the progress keys wait for the first frame.
   EXPECT_TRUE(PlayerPrefs::HasKey("SoundOn"));
@@ -22,7 +23,8 @@ TEST_F(SavedProgressTest, AFreshInstallCreatesEveryKeyWithItsDefaultAndResetsThe
   const std::map<std::string, std::string> expected = {
       {"ChoseBike", "0"},        {"ChoseCharacter", "0"},   {"Coin", "0"},
       {"CurrentLevel", "1"},     {"CurrentPVELevel", "1"},  {"FreeCount", "2"},
-      {"LastResetDate", "2024-12-23 12:00:00"},             {"Lotterynumber", "0"},
+      {"Language", "en"},        {"LastResetDate", "2024-12-23 12:00:00"},
+      {"Lotterynumber", "0"},
       {"PassedLevelCount", "0"}, {"RotationCount", "0"},    {"SoundOn", "1"},
       {"UnlockBike2", "0"},      {"UnlockBike3", "0"},      {"UnlockBike4", "0"},
       {"UnlockBike5", "0"},      {"UnlockCharacter2", "0"}, {"UnlockCharacter3", "0"},
@@ -157,12 +159,10 @@ TEST_F(SavedProgressTest, TestModeUnlocksEverythingAndStartsAtTheChosenLevel) {
   auto* gvm = Boot([](GlobalValuesManager& g) {
     g.IsTest = true;
     g.CurrentLevel = 12;
-    g.IsEnglish = true;
   });
   Frames();
   using G = GlobalValuesManager;
   EXPECT_TRUE(G::isTest);
-  EXPECT_TRUE(G::isEnglish);
   EXPECT_EQ(G::coin, 9999999);
   EXPECT_EQ(G::unlockLevel, 120);
   EXPECT_EQ(G::currentLevel, 12);
