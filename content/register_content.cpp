@@ -1,6 +1,7 @@
 #include "content/register_content.h"
 
 #include "content/backgrounds/backgrounds.h"
+#include "content/level_objects/force_object_art.h"
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/component_registry.h"
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
+#include "game/level_objects/force_objects.h"
 #include "game/level_objects/hazards.h"
 #include "game/results/finish.h"
 #include "game/state/change_camera_trigger.h"
@@ -23,6 +25,8 @@ void RegisterContent() {
     RegisterCheckpointComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterLevelArt(engine::ComponentRegistry::Global());
     RegisterFinishComponents(engine::ComponentRegistry::Global());
+    RegisterForceObjectComponents(engine::ComponentRegistry::Global());
+    content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     RegisterHazardComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
     return true;

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/resources.h"
+#include "game/level_objects/level_object_checks.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_check.h"
 #include "game/state/tarn_tools.h"
@@ -44,14 +45,29 @@ bool HasTemplate(const std::string& path) {
   return std::binary_search(listed.begin(), listed.end(), path);
 }
 
-// What an instance of `level` would lack for play, found on a copy that never wakes: its
-// components see no Awake, so it spawns no rider and leaves nothing behind.
-std::vector<std::string> CheckPlayable(const engine::Template& level) {
+// A copy of `templ` that never wakes (its components see no Awake, so it spawns no rider),
+// handed to `check` and destroyed, leaving nothing behind.
+template <class F>
+void OnSleepingCopy(const engine::Template& templ, F check) {
   engine::GameObject* holder = engine::GameObject::Create("LevelCheck");
   holder->SetActive(false);
-  std::vector<std::string> missing;
-  if (engine::GameObject* copy = engine::Instantiate(level, &holder->transform())) missing = MissingForPlay(*copy);
+  if (engine::GameObject* copy = engine::Instantiate(templ, &holder->transform())) check(*copy);
   engine::DestroyImmediate(holder);
+}
+
+// Level objects placed without a setting they need: the document reads, the object does
+// nothing, and the designer is told which one (the build goes on).
+void ReportSettingGaps(const engine::GameObject& copy, const std::string& path) {
+  for (const std::string& line : level_objects::SettingProblems(copy, path)) engine::Log::Error(line);
+}
+
+// What an instance of `level` would lack for play; its settings gaps are reported too.
+std::vector<std::string> CheckPlayable(const engine::Template& level, const std::string& path) {
+  std::vector<std::string> missing;
+  OnSleepingCopy(level, [&](engine::GameObject& copy) {
+    missing = MissingForPlay(copy);
+    ReportSettingGaps(copy, path);
+  });
   return missing;
 }
 
@@ -168,9 +184,10 @@ engine::Routine LevelConfig::InitLevelByIdAsync(int levelId, engine::Transform* 
     co_return;
   }
   if (level) {
-    const std::vector<std::string> unplayable = CheckPlayable(*level);
+    const std::vector<std::string> unplayable = CheckPlayable(*level, levelPath);
     missing.insert(missing.end(), unplayable.begin(), unplayable.end());
   }
+  if (reset) OnSleepingCopy(*reset, [&](engine::GameObject& copy) { ReportSettingGaps(copy, resetPath); });
   if (!missing.empty()) {
     engine::Log::Errorf("LevelConfig: level {} cannot be built: {}", levelId, fmt::join(missing, "; "));
     co_return;
@@ -203,6 +220,7 @@ engine::GameObject* LevelConfig::InitPVELevelById(int pveId, engine::Transform* 
                         pveId, bg, levelBgObj.size());
     return nullptr;
   }
+  OnSleepingCopy(*track, [&](engine::GameObject& copy) { ReportSettingGaps(copy, path); });
   engine::GameObject* trackObj = engine::Instantiate(*track, parent);
   if (themed) engine::Instantiate(*levelBgObj[static_cast<size_t>(bg)], &trackObj->transform());
   engine::Instantiate(*pveLevelRoot, parent);

@@ -126,6 +126,36 @@ TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore)
   EXPECT_EQ(built[0]["track"], 1);
 }
 
+// The sandbox of the force objects opens only from the command line and, ridden through,
+// stores no progress; numbers around it are still refused as before.
+TEST_F(ContentAppTest, TheForceObjectSandboxOpensWithLevel922AndLeavesTheProgressAlone) {
+  const RunResult run =
+      Play("--level 922 --seconds 12 --print-prefs", "at 3.7 down D\nat 4.6 up D\nat 6.5 down D\nat 6.8 up D\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Story(), (std::vector<std::string>{"scene_loaded:Boot", "scene_loaded:Game", "level_built:922"}));
+  EXPECT_EQ(Events("boost_pad").size(), 1u) << "the first object of the row pushed the rider";
+  EXPECT_EQ(Events("fire_ring").size(), 1u);
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  const auto prefs = PrintedPrefs(run.output);
+  EXPECT_EQ(prefs.at("CurrentLevel"), "1");
+  EXPECT_EQ(prefs.at("PassedLevelCount"), "0");
+
+  struct Case {
+    const char* args;
+    const char* message;
+  };
+  const Case refused[] = {
+      {"--level 923", "rampline: --level 923: the game has no sandbox level 923 (sandbox levels: 901, 922)"},
+      {"--level 500", "--level: 500 is out of range; give a whole number for a level from 1 to 120"},
+      {"--level 1000", "--level: 1000 is out of range; give a whole number for a level from 1 to 120"},
+  };
+  for (const Case& c : refused) {
+    const RunResult r = Play(std::string(c.args) + " --seconds 2");
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
 // A saved level past the content (level 5 won, level 6 not made yet): Play used to open a
 // blank sky, for ever. The menu says so and the saved progress stays for a later version.
 TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgressKept) {
