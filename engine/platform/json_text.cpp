@@ -9,7 +9,15 @@ std::string DescribeJsonPlace(const JsonTextError& error) {
   for (const JsonFrame& f : error.where) {
     if (!f.object && error.kind == JsonTextError::Kind::Nesting) break;
     if (!place.empty()) place += ' ';
-    place += f.object ? "\"" + PrintableText(f.key) + "\"" : "item " + std::to_string(f.index);
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "\"" + text + "\"".
+    if (f.object) {
+      place += '"';
+      place += PrintableText(f.key);
+      place += '"';
+    } else {
+      place += "item ";
+      place += std::to_string(f.index);
+    }
   }
   return place;
 }
