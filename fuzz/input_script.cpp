@@ -13,13 +13,18 @@ namespace {
 using engine::InputScriptEvent;
 using Kind = InputScriptEvent::Kind;
 
-const char* Verb(Kind kind) {
-  switch (kind) {
-    case Kind::KeyDown: return "down";
-    case Kind::KeyUp: return "up";
-    case Kind::Tap: return "tap";
-    case Kind::Press: return "press";
-    case Kind::Release: return "release";
+// The event as a script line says it; pad presses of a trigger come back as its axis.
+std::string Line(const InputScriptEvent& e) {
+  switch (e.kind) {
+    case Kind::KeyDown: return fmt::format("at {} down {}", e.time, e.target);
+    case Kind::KeyUp: return fmt::format("at {} up {}", e.time, e.target);
+    case Kind::Tap: return fmt::format("at {} tap {}", e.time, e.target);
+    case Kind::Press: return fmt::format("at {} press {}", e.time, e.target);
+    case Kind::Release: return fmt::format("at {} release {}", e.time, e.target);
+    case Kind::PadConnect: return fmt::format("at {} pad connect", e.time);
+    case Kind::PadDisconnect: return fmt::format("at {} pad disconnect", e.time);
+    case Kind::PadButton: return fmt::format("at {} pad {} {}", e.time, e.value > 0.5f ? "down" : "up", e.target);
+    case Kind::PadAxis: return fmt::format("at {} pad axis {} {}", e.time, e.target, e.value);
   }
   return "?";
 }
@@ -66,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(e.target.find_first_of(" \t\r\v\f\n") == std::string::npos && e.target[0] != '#', shown);
     }
     // The shortest text that reads back to the same double.
-    again += fmt::format("at {} {} {}\n", e.time, Verb(e.kind), e.target);
+    again += Line(e) + "\n";
   }
 
   const engine::InputScriptResult back = engine::ParseInputScript(again);
@@ -75,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < r.events.size(); ++i) {
     const InputScriptEvent& a = r.events[i];
     const InputScriptEvent& b = back.events[i];
-    FUZZ_CHECK(a.time == b.time && a.kind == b.kind && a.target == b.target && a.key == b.key,
+    FUZZ_CHECK(a.time == b.time && a.kind == b.kind && a.target == b.target && a.key == b.key &&
+                   a.padButton == b.padButton && a.padAxis == b.padAxis && a.value == b.value,
                "event " + std::to_string(i) + " reads back differently\n" + fuzz::Shown(again));
   }
   return 0;
