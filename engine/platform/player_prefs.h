@@ -31,6 +31,8 @@ class PlayerPrefs final {
   static void SetInt(std::string_view key, int value) { Store()->SetInt(key, value); }
   static void SetFloat(std::string_view key, float value) { Store()->SetFloat(key, value); }
   static void SetString(std::string_view key, std::string_view value) { Store()->SetString(key, value); }
+  /// See PrefsStore::Commit: all of `writes` or none.
+  static bool Commit(const std::vector<PrefWrite>& writes) { return Store()->Commit(writes); }
   static bool HasKey(std::string_view key) { return Store()->HasKey(key); }
   static void DeleteKey(std::string_view key) { Store()->DeleteKey(key); }
   static void DeleteAll() { Store()->DeleteAll(); }

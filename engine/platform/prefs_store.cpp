@@ -490,19 +490,7 @@ void PrefsStore::Put(std::string_view key, Value value) {
   }
   if (!db_) return;
 
-  const Value& v = it->second;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (const int* i = std::get_if<int>(&v)) {
-    sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 3, *i);
-  } else if (const float* f = std::get_if<float>(&v)) {
-    sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
-    sqlite3_bind_double(upsert_, 3, *f);
-  } else {
-    const auto& s = std::get<std::string>(v);
-    sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-  }
+  BindUpsert(key, it->second);
   RunWrite(upsert_, "save", key);
 }
 
@@ -528,6 +516,53 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
   if (it == values_.end()) return std::string(defaultValue);
   const std::string* v = std::get_if<std::string>(&it->second);
   return v ? *v : std::string(defaultValue);
+}
+
+void PrefsStore::BindUpsert(std::string_view key, const Value& v) {
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const int* i = std::get_if<int>(&v)) {
+    sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 3, *i);
+  } else if (const float* f = std::get_if<float>(&v)) {
+    sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+    sqlite3_bind_double(upsert_, 3, *f);
+  } else {
+    const auto& s = std::get<std::string>(v);
+    sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+}
+
+bool PrefsStore::Commit(const std::vector<PrefWrite>& writes) {
+  std::lock_guard lock(mutex_);
+  if (db_) {
+    // IMMEDIATE takes the write lock up front, so a busy file fails here, before any row.
+    int rc = Exec(db_, "BEGIN IMMEDIATE");
+    std::string_view failedKey;
+    for (size_t i = 0; rc == SQLITE_OK && i < writes.size(); ++i) {
+      BindUpsert(writes[i].key, writes[i].value);
+      rc = sqlite3_step(upsert_);
+      sqlite3_reset(upsert_);
+      sqlite3_clear_bindings(upsert_);
+      if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+      } else {
+        failedKey = writes[i].key;
+      }
+    }
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+      const std::string problem = ErrorText(db_, rc);
+      // After a failed COMMIT SQLite may already have rolled back; a second one is harmless.
+      Exec(db_, "ROLLBACK");
+      const std::string where = failedKey.empty() ? std::string() : fmt::format(" (stopped at '{}')", failedKey);
+      Log::Errorf("prefs: could not save {} values together{} in {}: {}; none of them was changed", writes.size(),
+                  where, path_, problem);
+      return false;
+    }
+  }
+  for (const PrefWrite& w : writes) values_.insert_or_assign(w.key, w.value);
+  return true;
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) { Put(key, value); }

@@ -28,6 +28,12 @@ struct PrefEntry {
   std::string value;
 };
 
+/// One value of a PrefsStore::Commit.
+struct PrefWrite {
+  std::string key;
+  std::variant<int, float, std::string> value;
+};
+
 /// Player preferences (settings, progress, best times) kept in a small SQLite file.
 ///
 /// Reads come from a copy held in memory; every Set/Delete is committed to the file
@@ -58,6 +64,13 @@ class PrefsStore final {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+
+  /// Stores every value of `writes` in one transaction of the file: whatever stops the
+  /// game (a kill, a crash, a write the disk refuses) leaves the file with all of them or
+  /// with none. The values read back change only once the commit went through. False,
+  /// logged, when the file refused it: then nothing has changed, in memory or on disk. A
+  /// store without a writable file keeps them for the session, like the Set calls.
+  bool Commit(const std::vector<PrefWrite>& writes);
 
   /// True when `key` holds a value of any type.
   bool HasKey(std::string_view key) const;
@@ -111,6 +124,7 @@ class PrefsStore final {
   int Prepare(std::string& problem);
   void CloseFile();
   void Put(std::string_view key, Value value);
+  void BindUpsert(std::string_view key, const Value& value);
   bool RunWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
   mutable std::mutex mutex_;
