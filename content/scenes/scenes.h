@@ -6,9 +6,10 @@ namespace content::scenes {
 // The start-up scene's name, as the log and the trace show it.
 inline constexpr const char* kStartupScene = "Boot";
 
-// Registers the template "MainNew" (the menu the "Main" scene's root creates). Until the
-// real main menu exists it is the interim menu: coins and a Play button at
-// "MainNew(Clone)/Canvas/MainPanel/PlayBtn". Call after Resources::Reset as well.
+// Registers the template "MainNew" (the menu the "Main" scene's root creates: the
+// showroom, the main menu at "MainNew(Clone)/Canvas/MainPanel", the level select, the
+// garage and rider panels, the settings) and the level cell template with its pictures.
+// Call after Resources::Reset as well.
 void RegisterSceneTemplates();
 
 // The loading screen of the start-up scene: painted sky and hills, the title, the loading

@@ -3,7 +3,7 @@
 #include "content/ui/ui_build.h"
 #include "engine/ui/slider.h"
 
-// What the code-drawn start-up screens (the loading screen, the interim menu) add to the
+// What the code-drawn start-up screens (the loading screen, the main menu) add to the
 // shared UI builders: a panel with its shadow, a captioned button, and a loading bar.
 namespace content::scenes::ui {
 

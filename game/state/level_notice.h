@@ -13,7 +13,7 @@
 // (a level a later version brings) stays as it is.
 class LevelNotice {
  public:
-  // `who` starts the log line: the part of the game that refused ("InterimMainMenu").
+  // `who` starts the log line: the part of the game that refused ("MainPanel").
   // Trace: "level_refused" / "track_refused".
   static void NoLevel(int level, std::string_view who);
   static void NoTrack(int track, std::string_view who);
