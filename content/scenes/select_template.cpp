@@ -85,9 +85,9 @@ void BuildLevelCell(engine::GameObject& root) {
   }
 
   engine::RectTransform* mask = content::ui::Fill("Mask", root);
-  RoundedImg(mask->gameObject(), ColorFromHex(0x0B1020, 0.62f), 1.0f);
+  RoundedImg(mask->gameObject(), ColorFromHex(0x0B1020, 0.5f), 1.0f);
   mask->gameObject().SetActive(false);
-  engine::RectTransform* lock = At("Lock", root, kCentre, {0.0f, 0.0f}, {96.0f, 96.0f});
+  engine::RectTransform* lock = At("Lock", root, kCentre, {0.0f, -50.0f}, {64.0f, 64.0f});
   Img(lock->gameObject(), art::LockIcon(), ColorFromHex(0xF3F5FA));
   lock->gameObject().SetActive(false);
 
@@ -141,6 +141,9 @@ SelectPanel* BuildSelectPanel(engine::GameObject& canvas) {
   Img(pager->gameObject(), nullptr, ColorFromHex(0xF1E6D2), true);
   pager->gameObject().AddComponent<engine::RectMask2D>();
   engine::RectTransform* pages = content::ui::Fill("Pages", pager->gameObject());
+  // Its left edge is the first page's: content x = 0 shows page 1, and the pages the grid
+  // adds widen it to the right.
+  pages->pivot = {0.0f, 0.5f};
   auto* scroll = pager->gameObject().AddComponent<engine::ScrollRect>();
   scroll->content = pages;
   scroll->viewport = pager;

@@ -81,13 +81,6 @@ void BuildRoom(engine::GameObject& root) {
   const glm::vec3 f0 = corner + alongSide * w, f1 = corner, f2 = corner + alongBack * w;
   const glm::vec3 f3 = f0 + (f2 - f1);
   Quad(*room, f0, f1, f2, f3, floorDark, floorLit, floorDark, floorDark);
-  // Light strips along the top of the walls.
-  const glm::vec4 strip = ColorFromHex(0xFFD27A);
-  const glm::vec3 low(0, h - 0.5f, 0), high(0, h - 0.35f, 0);
-  Quad(*room, corner + low - alongBack * 0.0f, corner + alongBack * w + low, corner + alongBack * w + high,
-       corner + high, strip, strip, strip, strip);
-  Quad(*room, corner + alongSide * w + low, corner + low, corner + high, corner + alongSide * w + high, strip,
-       strip * 0.8f, strip * 0.8f, strip);
   Draw("Room", &root.transform(), room);
 
   // Stripes on the back wall: the team's colours behind the bike.
@@ -255,8 +248,8 @@ Showroom BuildShowroom(engine::GameObject& root) {
   const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), Forward(kViewYaw));
   engine::Transform* original = Pose(root, "CameraOriginalPoint", glm::vec3(0, 1.2f, 0) + right * 1.6f, 11.5f, 9.0f);
   engine::Transform* motor = Pose(root, "CameraMotorPoint", glm::vec3(0, 1.0f, 0) + right * 1.3f, 7.0f, 8.0f);
-  engine::Transform* driver = Pose(root, "CameraDriverPoint", riderSpot + glm::vec3(0, 1.2f, 0) + right * 0.9f, 5.5f,
-                                   6.0f);
+  engine::Transform* driver = Pose(root, "CameraDriverPoint", riderSpot + glm::vec3(0, 1.3f, 0) + right * 1.1f, 8.5f,
+                                   7.0f);
   engine::GameObject* center = engine::GameObject::Create("RotationCenter", &root.transform());
 
   engine::GameObject* camGo = engine::GameObject::Create("MenuCamera", &root.transform());

@@ -1,6 +1,7 @@
 #include "game/riding/skin_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/trace.h"
 #include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
 
@@ -60,6 +61,10 @@ void SkinManager::Dress() {
     }
     skin = skinIndex;
     bike = bikeIndex;
+  }
+  // The trace shows who rides what: the garage's choice must reach the level.
+  if (!root || !root->isEnemy) {
+    engine::Trace::Event("rider_dressed", {{"rider", gameObject().name}, {"bike", bike}, {"skin", skin}});
   }
   Show(characterBonesList, skin, "rider");
   Show(frontWheelList, bike, "front wheel");

@@ -171,7 +171,7 @@ TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgr
   const auto prefs = PrintedPrefs(run.output);
   EXPECT_EQ(prefs.at("CurrentLevel"), "6");
   EXPECT_EQ(prefs.at("UnlockLevel"), "6");
-  EXPECT_NE(RunLog().find("InterimMainMenu: level 6 has no content yet, so it is not started"), std::string::npos);
+  EXPECT_NE(RunLog().find("MainPanel: level 6 has no content yet, so it is not started"), std::string::npos);
 }
 
 // The last level there is, won from the menu, then Next.

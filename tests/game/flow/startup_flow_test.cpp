@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_screen.h"
 #include "game/sdk/kx_game_analytics.h"
-#include "game/state/interim_menu.h"
+#include "game/menus/main_panel.h"
 #include "game/state/level_notice.h"
 #include "game/state/load_panel.h"
 #include "game/state/main_root.h"
@@ -79,14 +79,14 @@ TEST_F(StartupFlowTest, MenuSceneWithoutItsTemplateStaysUp) {
   EXPECT_TRUE(log->Contains("MainNew"));
 }
 
-class InterimMenuTest : public StartupFlowTest {
+class MainMenuTest : public StartupFlowTest {
  protected:
   void OpenMenu() {
     RegisterScenes(1.0f);
     rt->LoadScene("Main");
     Frames(2);
     ASSERT_EQ(ActiveScene(), "Main");
-    menu = engine::FindObjectOfType<InterimMainMenu>();
+    menu = engine::FindObjectOfType<MainPanel>();
     ASSERT_NE(menu, nullptr);
   }
   // A finger taps the Play button where it is drawn.
@@ -100,10 +100,10 @@ class InterimMenuTest : public StartupFlowTest {
     rt->input().QueuePointer({engine::PointerEvent::Type::Up, 1, *at});
     Frames(1);
   }
-  InterimMainMenu* menu = nullptr;
+  MainPanel* menu = nullptr;
 };
 
-TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
+TEST_F(MainMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   GlobalValuesManager::coin = 1234;
   GlobalValuesManager::currentLevel = 4;
   GlobalValuesManager::maxLevel = 120;
@@ -137,7 +137,7 @@ TEST_F(InterimMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
 // A saved level past the content (the player finished the last one there is) used to send
 // every Play into a blank sky. The menu says so instead, in the player's language, and
 // leaves the saved progress alone so a later version with that level starts right there.
-TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresNothing) {
+TEST_F(MainMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresNothing) {
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "English" : "Chinese");
     TearDown();
@@ -161,7 +161,7 @@ TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresN
     EXPECT_TRUE(notice->activeSelf());
     const std::string text = english ? "Level 6 is coming soon!" : "第6关即将推出，敬请期待！";
     EXPECT_EQ(notice->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text, text);
-    EXPECT_TRUE(log->Contains("InterimMainMenu: level 6 has no content yet, so it is not started"));
+    EXPECT_TRUE(log->Contains("MainPanel: level 6 has no content yet, so it is not started"));
     const auto after = engine::PlayerPrefs::Entries();
     ASSERT_EQ(after.size(), stored.size());
     for (size_t i = 0; i < after.size(); ++i) {
@@ -178,7 +178,7 @@ TEST_F(InterimMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresN
 }
 
 // The game came back from a level it could not build: the menu shows why as it opens.
-TEST_F(InterimMenuTest, ANoticeLeftByAnotherSceneIsShownWhenTheMenuOpens) {
+TEST_F(MainMenuTest, ANoticeLeftByAnotherSceneIsShownWhenTheMenuOpens) {
   GlobalValuesManager::isEnglish = true;
   LevelNotice::LevelFailed(3);
   OpenMenu();
@@ -189,7 +189,7 @@ TEST_F(InterimMenuTest, ANoticeLeftByAnotherSceneIsShownWhenTheMenuOpens) {
   EXPECT_FALSE(LevelNotice::HasPending()) << "shown once";
 }
 
-TEST_F(InterimMenuTest, AfterTheWholeLadderPlayDrawsAnotherLevel) {
+TEST_F(MainMenuTest, AfterTheWholeLadderPlayDrawsAnotherLevel) {
   GlobalValuesManager::maxLevel = 120;
   GlobalValuesManager::passLevel = 120;
   OpenMenu();
@@ -204,7 +204,7 @@ TEST_F(InterimMenuTest, AfterTheWholeLadderPlayDrawsAnotherLevel) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), GlobalValuesManager::currentLevel);
 }
 
-TEST_F(InterimMenuTest, ALadderOfOneLevelReplaysItInsteadOfSpinningForever) {
+TEST_F(MainMenuTest, ALadderOfOneLevelReplaysItInsteadOfSpinningForever) {
   GlobalValuesManager::maxLevel = 1;
   GlobalValuesManager::passLevel = 3;
   GlobalValuesManager::currentLevel = 1;
