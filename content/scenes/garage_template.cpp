@@ -9,6 +9,7 @@
 #include "engine/ui/slider.h"
 #include "game/garage/attribute_panel.h"
 #include "game/garage/bike_grid.h"
+#include "game/garage/coin_offer_panel.h"
 #include "game/garage/driver_grid.h"
 #include "game/garage/driver_panel.h"
 #include "game/garage/garage_items.h"
@@ -260,19 +261,24 @@ ShopPanel* BuildShopPanel(engine::GameObject& canvas, garage::Item item) {
 engine::GameObject* BuildAddCoinPanel(engine::GameObject& canvas) {
   engine::RectTransform* root = content::ui::DimmedPanel(canvas, "AddCoinPanel");
   engine::GameObject& go = root->gameObject();
-  engine::GameObject& card = content::ui::Card(go, {1000.0f, 560.0f}, "garage.not_enough_title");
-  engine::RectTransform* msg = At("Message", card, kCentre, {0.0f, 40.0f}, {860.0f, 140.0f});
+  auto* panel = go.AddComponent<CoinOfferPanel>();
+  panel->enter = AniDir::Up;
+  panel->exit = AniDir::Up;
+  engine::GameObject& card = content::ui::Card(go, {1000.0f, 600.0f}, "garage.not_enough_title");
+  engine::RectTransform* msg = At("Message", card, kCentre, {0.0f, 60.0f}, {860.0f, 160.0f});
   content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", "garage.not_enough", 48,
                                        engine::TextAnchor::MiddleCenter, palette::kInk, true, false));
-  const engine::Ref<engine::GameObject> self(&go);
+  const engine::Ref<CoinOfferPanel> p(panel);
   content::ui::MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
-                          IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), [self] {
-                            if (engine::GameObject* g = self.Get()) g->SetActive(false);
+                          IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), [p] {
+                            if (CoinOfferPanel* q = p.Get()) q->Close();
                           });
-  content::ui::MakeButton(card, "OkBtn", kCentre, {0.0f, -170.0f}, {420.0f, 130.0f},
-                          CaptionStyle(palette::kGreen, "garage.ok", 56), [self] {
-                            if (engine::GameObject* g = self.Get()) g->SetActive(false);
-                          });
+  engine::Button* video = content::ui::MakeButton(card, "GetCoinBtn", kCentre, {0.0f, -160.0f}, {460.0f, 140.0f},
+                                                  IconStyle(palette::kGreen, art::VideoIcon(), 84.0f), [p] {
+                                                    if (CoinOfferPanel* q = p.Get()) q->WatchVideo();
+                                                  });
+  engine::RectTransform* plus = content::ui::CaptionBesideIcon(*video, -150.0f, 50.0f, 120.0f);
+  ui::Label(plus->gameObject(), "Text", "+3000", 60, engine::TextAnchor::MiddleCenter, palette::kWhite);
   go.SetActive(false);
   return &go;
 }

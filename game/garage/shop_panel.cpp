@@ -7,8 +7,11 @@
 #include "engine/platform/resources.h"
 #include "engine/platform/trace.h"
 #include "engine/render/animator.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/render/color.h"
 #include "game/audio/music_manager.h"
+#include "game/garage/coin_offer_panel.h"
 #include "game/garage/shop_cell.h"
 #include "game/menus/coin_count.h"
 #include "game/menus/main_camera_control.h"
@@ -21,6 +24,7 @@
 #include "game/state/tarn_tools.h"
 #include "game/texts/texts.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -54,6 +58,15 @@ void ShopPanel::Update() {
   if (notEnoughUntil_ >= 0.0f && engine::Time::unscaledTime() >= notEnoughUntil_) {
     notEnoughUntil_ = -1.0f;
     if (engine::Animator* a = coinTxt_Ani.Get()) a->SetBool("NotEnough", false);
+  }
+  // While it runs the balance turns red and jitters sideways.
+  engine::Text* t = cointxt.Get();
+  engine::Animator* a = coinTxt_Ani.Get();
+  if (!t || !a) return;
+  const bool shaking = a->GetBool("NotEnough");
+  t->color = shaking ? engine::ColorFromHex(0xFF5A4A) : engine::Color(1.0f);
+  if (auto* r = t->GetComponent<engine::RectTransform>()) {
+    r->anchoredPosition.x = shaking ? 10.0f * std::sin(engine::Time::unscaledTime() * 50.0f) : 0.0f;
   }
 }
 
@@ -98,7 +111,10 @@ void ShopPanel::Buy() {
   if (GVM::coin < currentPrice) {
     if (engine::Animator* a = coinTxt_Ani.Get()) a->SetBool("NotEnough", true);
     notEnoughUntil_ = static_cast<float>(engine::Time::unscaledTime()) + 0.5f;
-    if (engine::GameObject* p = AddCoinPanel.Get()) p->SetActive(true);
+    if (engine::GameObject* p = AddCoinPanel.Get()) {
+      if (CoinOfferPanel* offer = p->GetComponent<CoinOfferPanel>()) offer->opener = this;
+      p->SetActive(true);
+    }
     engine::Trace::Event("shop_refused", {{"item", KindName(item_)}, {"number", shownIndex}, {"coins", GVM::coin}});
     return;
   }

@@ -1,4 +1,4 @@
-// Start-up screen, the menu scene and the interim menu's Play.
+// Start-up screen, the menu scene and the main menu.
 #include "flow_fixture.h"
 
 #include "engine/core/time.h"
@@ -8,9 +8,15 @@
 #include "engine/ui/ui_screen.h"
 #include "game/sdk/kx_game_analytics.h"
 #include "game/menus/main_panel.h"
+#include "game/state/local_date_time.h"
+
+#include <fmt/format.h>
+
+#include <string>
 #include "game/state/level_notice.h"
 #include "game/state/load_panel.h"
 #include "game/state/main_root.h"
+#include "game/state/startup_objects.h"
 
 namespace {
 
@@ -216,3 +222,111 @@ TEST_F(MainMenuTest, ALadderOfOneLevelReplaysItInsteadOfSpinningForever) {
 }
 
 }  // namespace
+
+// The skin offer's turn (levels that are multiples of its periods): with the offer in the
+// menu it opens half a second later and the level waits for it; without one (not built
+// yet) the level starts as it would have.
+TEST_F(MainMenuTest, PlayWithTheSkinOfferDueOpensItHalfASecondLaterOrStartsWithoutIt) {
+  for (const bool withOffer : {true, false}) {
+    SCOPED_TRACE(withOffer ? "offer in the menu" : "no offer yet");
+    TearDown();
+    SetUp();
+    GlobalValuesManager::maxLevel = 120;
+    GlobalValuesManager::currentLevel = 4;  // a multiple of the bike offer's period, 4
+    GlobalValuesManager::carTrialOpenChance = 4;
+    OpenMenu();
+    GameObject* offer = nullptr;
+    if (withOffer) {
+      offer = GameObject::Create("SkinTrialStandIn", &menu->transform());
+      offer->SetActive(false);
+      menu->skinTrialPanel = offer;
+    }
+    TapPlay();
+    EXPECT_TRUE(GlobalValuesManager::skinTrialOpen);
+    if (!withOffer) {
+      EXPECT_EQ(ActiveScene(), "Game");
+      EXPECT_TRUE(log->Contains("MainPanel: the skin offer is not in this menu yet; starting the level"));
+      continue;
+    }
+    Frames(20);
+    EXPECT_FALSE(offer->activeSelf());
+    Frames(20);
+    EXPECT_TRUE(offer->activeSelf());
+    EXPECT_EQ(ActiveScene(), "Main");
+  }
+}
+
+TEST_F(MainMenuTest, TheSignInDotShowsUntilTodayIsSignedIn) {
+  const LocalDate today = LocalDateOf(LocalClock::Now());
+  const std::string todayText = fmt::format("{:04}-{:02}-{:02} 00:00:00", today.year, today.month, today.day);
+  struct Case {
+    const char* what;
+    std::string stored;
+    bool dot;
+  };
+  const Case cases[] = {{"never signed in", "", true},
+                        {"an unreadable date", "not a date", true},
+                        {"signed in long ago", "2001-02-03 00:00:00", true},
+                        {"signed in today", todayText, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (!c.stored.empty()) engine::PlayerPrefs::SetString(GlobalValuesManager::SIGN_IN_DATE_KEY, c.stored);
+    OpenMenu();
+    GameObject* dot = GameObject::Find("Canvas/MainPanel/SignBtn/RedPoint", true);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->activeSelf(), c.dot);
+  }
+  EXPECT_TRUE(MainPanel::SignInDue("2026-12-24 23:59:59", LocalDate{2026, 12, 25}));
+  EXPECT_FALSE(MainPanel::SignInDue("12/25/2026 10:13:05 AM", LocalDate{2026, 12, 25}));
+}
+
+// With the services off the video is granted at once: the coins fly, and 1.5 s later the
+// balance is 3000 higher and the counter counts up to it over a second.
+TEST_F(MainMenuTest, TheVideoPaysThreeThousandCoinsCountedUp) {
+  // The services as a run with them switched off has them.
+  KxUtils::SetOpenADSetting(false);
+  engine::PlayerPrefs::SetInt("Coin", 500);
+  BuildStartupObjects();
+  Frames(1);
+  ASSERT_EQ(GlobalValuesManager::coin, 500);
+  OpenMenu();
+  GameObject* button = GameObject::Find("Canvas/MainPanel/GetCoinBtn");
+  ASSERT_NE(button, nullptr);
+  const auto at = engine::UiScreenCentre(*button);
+  rt->input().QueuePointer({engine::PointerEvent::Type::Down, 1, *at});
+  Frames(1);
+  rt->input().QueuePointer({engine::PointerEvent::Type::Up, 1, *at});
+  Frames(1);
+  EXPECT_NE(GameObject::Find("MainNew(Clone)/Canvas/UI_CoinTween(Clone)"), nullptr) << "the coins fly";
+  Frames(80);  // 1.37 s
+  EXPECT_EQ(GlobalValuesManager::coin, 500);
+  Frames(30);  // past 1.5 s
+  EXPECT_EQ(GlobalValuesManager::coin, 3500);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Coin"), 3500);
+  Frames(20);
+  const int shown = std::stoi(menu->cointxt->text);
+  EXPECT_GT(shown, 500);
+  EXPECT_LT(shown, 3500) << "still counting";
+  Frames(60);
+  EXPECT_EQ(menu->cointxt->text, "3500");
+}
+
+// Panels still to come: their buttons click and say so, and the menu stays as it was.
+TEST_F(MainMenuTest, ButtonsOfPanelsNotYetBuiltSaySoAndChangeNothing) {
+  OpenMenu();
+  for (const char* path : {"Canvas/MainPanel/SignBtn", "Canvas/MainPanel/SpinBtn"}) {
+    GameObject* b = GameObject::Find(path);
+    ASSERT_NE(b, nullptr) << path;
+    const auto at = engine::UiScreenCentre(*b);
+    rt->input().QueuePointer({engine::PointerEvent::Type::Down, 1, *at});
+    Frames(1);
+    rt->input().QueuePointer({engine::PointerEvent::Type::Up, 1, *at});
+    Frames(1);
+  }
+  EXPECT_TRUE(log->Contains("MainPanel: the sign-in panel is not in this menu yet"));
+  EXPECT_TRUE(log->Contains("MainPanel: the lucky wheel is not in this menu yet"));
+  EXPECT_TRUE(menu->gameObject().activeInHierarchy());
+  EXPECT_EQ(ActiveScene(), "Main");
+}
