@@ -108,7 +108,7 @@ Cell* BuildCell(engine::GameObject& parent, garage::Item item, int n, glm::vec2 
 // A bar with its caption and value.
 engine::Slider* AttributeRow(engine::GameObject& card, int row, const char* key, engine::Color colour,
                              engine::Ref<engine::Text>& value) {
-  const float y = 95.0f - 95.0f * static_cast<float>(row);
+  const float y = 90.0f - 92.0f * static_cast<float>(row);
   engine::RectTransform* cap = At(("Caption" + std::to_string(row)).c_str(), card, kCentre, {-150.0f, y + 24.0f},
                                   {220.0f, 44.0f});
   ui::TextLabel(cap->gameObject(), "Text", key, 34, engine::TextAnchor::MiddleLeft, palette::kInk, true, false);
@@ -168,7 +168,7 @@ ShopPanel* BuildShopPanel(engine::GameObject& canvas, garage::Item item) {
                           on(&ShopPanel::SetBtnClick));
 
   // The attributes of the item shown, right of the model.
-  engine::RectTransform* attrs = At("Attributes", go, {1, 0.5f}, {-60.0f, 40.0f}, {560.0f, 360.0f});
+  engine::RectTransform* attrs = At("Attributes", go, {1, 0.5f}, {-60.0f, 95.0f}, {560.0f, 340.0f});
   ui::Panel(attrs->gameObject(), ColorFromHex(0xFFF8EC, 0.94f), 0.35f);
   engine::GameObject& a = attrs->gameObject();
   if (bikes) {

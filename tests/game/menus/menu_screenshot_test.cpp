@@ -11,6 +11,7 @@
 #include "engine/render/procedural_art.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/menus/scroll_rect_snap_controller.h"
 #include "game/menus/set_panel.h"
 #include "game/menus/ui_coin_tween_ctrl.h"
 #include "game/state/main_root.h"
@@ -65,6 +66,31 @@ class MenuScreenshotTest : public UiTest {
       engine::WritePng(shot, (std::filesystem::path(dir) / (name + ".png")).string());
     }
     return shot;
+  }
+  // The screen rects of the objects `names` under `prefix` neither overlap one another
+  // nor leave the screen.
+  static void ExpectApart(const std::string& prefix, std::initializer_list<const char*> names) {
+    std::vector<std::pair<std::string, engine::Rect>> rects;
+    for (const char* name : names) {
+      auto* r = Get<engine::RectTransform>(prefix + name);
+      ASSERT_NE(r, nullptr) << prefix << name;
+      const auto c = r->worldCorners();
+      glm::vec2 lo = c[0], hi = c[0];
+      for (const glm::vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      rects.push_back({name, engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+      EXPECT_TRUE(lo.x >= 0.0f && lo.y >= 0.0f && hi.x <= 1560.0f && hi.y <= 720.0f) << name << " leaves the screen";
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const engine::Rect& a = rects[i].second;
+        const engine::Rect& b = rects[j].second;
+        const bool apart = a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() || b.yMax() <= a.yMin();
+        EXPECT_TRUE(apart) << prefix << rects[i].first << " overlaps " << rects[j].first;
+      }
+    }
   }
   // Pixels of the shot that look like a coin's gold face.
   static int GoldPixels(const engine::Bitmap& shot) {
@@ -146,6 +172,68 @@ TEST_F(MenuScreenshotTest, CoinsBurstThenStreamToTheCounter) {
   FramesUntil([&] { return ctrl->curIndex == 20; });
   Frames(20);
   Shoot("coin_flight");
+}
+
+// Every screen of the menu hub in both languages: no text runs out of its box, and the
+// menu's own buttons never overlap one another. Pictures as menu_<screen>_<language>.
+TEST_F(MenuScreenshotTest, EveryMenuScreenFitsAndNothingOverlapsInBothLanguages) {
+  FramesUntil([] { return GlobalValuesManager::levelConfig != nullptr; });
+  ASSERT_NE(GlobalValuesManager::levelConfig, nullptr);
+  content::scenes::RegisterSceneTemplates();
+  GlobalValuesManager::coin = 1234567;
+  GlobalValuesManager::unlockLevel = 5;
+  const std::string root = "MainNew(Clone)/Canvas";
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Chinese");
+    GlobalValuesManager::isEnglish = english;
+    const std::string lang = english ? "_en" : "_zh";
+    GameObject* menuRoot = Instantiate(MainRoot::kMenuTemplate);
+    ASSERT_NE(menuRoot, nullptr);
+    Frames(3);
+    Shoot("menu_main" + lang);
+    EXPECT_GT(ExpectTextsFit(root + "/MainPanel"), 8);
+
+    // The menu's buttons, each where a finger finds it alone.
+    ExpectApart(root + "/MainPanel/", {"PlayBtn", "LevelsBtn", "SetBtn", "SignBtn", "SpinBtn", "GarageBtn",
+                                       "DriverBtn", "GetCoinBtn", "CoinBar", "Title", "LevelLabel"});
+
+    Tap(root + "/MainPanel/LevelsBtn");
+    Frames(20);
+    Shoot("menu_select_first" + lang);
+    ExpectTextsFit(root + "/SelectPanel");
+    auto* snap = Get<ScrollRectSnapController>(root + "/SelectPanel/Card/Pager");
+    ASSERT_NE(snap, nullptr);
+    snap->GoToPage(8);
+    Frames(60);
+    Shoot("menu_select_last" + lang);
+    Tap(root + "/SelectPanel/Card/CloseBtn");
+    Frames(20);
+
+    Tap(root + "/MainPanel/GarageBtn");
+    Frames(150);
+    Shoot("menu_garage" + lang);
+    ExpectTextsFit(root + "/GaragePanel");
+    // The buy button, the wheel's button and the "in use" mark share one place, one shown.
+    for (const char* offer : {"BuyBtn", "SpinBtn", "InUse"}) {
+      ExpectApart(root + "/GaragePanel/", {offer, "BackBtn", "Title", "CoinBar", "GetCoinBtn", "SetBtn", "Attributes",
+                                           "Cells", "PrevBtn", "NextBtn", "PlayBtn", "SwitchBtn"});
+    }
+    Tap(root + "/GaragePanel/Cells/Cell5");
+    GlobalValuesManager::coin = 10;
+    Tap(root + "/GaragePanel/BuyBtn");
+    Frames(20);
+    Shoot("menu_add_coins" + lang);
+    ExpectTextsFit(root + "/AddCoinPanel");
+    Tap(root + "/AddCoinPanel/Card/CloseBtn");
+    Frames(20);
+    GlobalValuesManager::coin = 1234567;
+    Tap(root + "/GaragePanel/SwitchBtn");
+    Frames(150);
+    Shoot("menu_riders" + lang);
+    ExpectTextsFit(root + "/DriverPanel");
+    rt->Destroy(menuRoot);
+    Frames(1);
+  }
 }
 
 }  // namespace
