@@ -54,6 +54,24 @@ TEST_F(MenuAppTest, TheLevelSelectStartsAnUnlockedLevelAndRefusesALockedOne) {
   EXPECT_EQ(PrintedPrefs(open.output)["CurrentLevel"], "2");
 }
 
+// An unlocked level the game has no content for yet says so and stays in the select.
+TEST_F(MenuAppTest, AnUnlockedLevelWithoutContentSaysSoInTheLevelSelect) {
+  const int level = 119;  // unlocked, but past the levels this version brings
+  // The select opens on the page of the current level, the last one.
+  RunResult r = Menu("4", "--set-pref UnlockLevel=120 --set-pref CurrentLevel=115",
+                     "at 2.0 tap Canvas/MainPanel/LevelsBtn\n"
+                     "at 2.8 tap Canvas/SelectPanel/Card/Pager/Pages/Gird_8/levelcell_119\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(LevelStarts().empty());
+  EXPECT_FALSE(SceneLoaded("Game"));
+  const auto refused = Events("level_refused");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].value("level", 0), level);
+  ASSERT_EQ(Events("menu_notice").size(), 1u);
+  EXPECT_NE(RunLog().find("SelectPanel: level 119 has no content yet, so it is not started"), std::string::npos);
+  EXPECT_EQ(PrintedPrefs(r.output)["CurrentLevel"], "115") << "the refusal stores nothing";
+}
+
 // Bike 3 costs 10000: bought with exactly that, it is owned and chosen, and the level that
 // Play starts next dresses the player's rider on it, with the rider chosen likewise.
 TEST_F(MenuAppTest, ABikeAndARiderBoughtAreRiddenInTheNextLevel) {
