@@ -264,7 +264,11 @@ engine::GameObject* BuildAddCoinPanel(engine::GameObject& canvas) {
   auto* panel = go.AddComponent<CoinOfferPanel>();
   panel->enter = AniDir::Up;
   panel->exit = AniDir::Up;
-  engine::GameObject& card = content::ui::Card(go, {1000.0f, 600.0f}, "garage.not_enough_title");
+  engine::GameObject& card = content::ui::Card(go, {1100.0f, 600.0f}, "garage.not_enough_title");
+  // A long title: kept clear of the close button on both sides, so it stays centred.
+  if (engine::Transform* title = card.transform().Find("Header/Title")) {
+    title->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {-300.0f, 0.0f};
+  }
   engine::RectTransform* msg = At("Message", card, kCentre, {0.0f, 60.0f}, {860.0f, 160.0f});
   content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", "garage.not_enough", 48,
                                        engine::TextAnchor::MiddleCenter, palette::kInk, true, false));

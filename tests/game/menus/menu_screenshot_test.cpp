@@ -224,6 +224,7 @@ TEST_F(MenuScreenshotTest, EveryMenuScreenFitsAndNothingOverlapsInBothLanguages)
     Frames(20);
     Shoot("menu_add_coins" + lang);
     ExpectTextsFit(root + "/AddCoinPanel");
+    ExpectApart(root + "/AddCoinPanel/Card/", {"Header/Title", "CloseBtn", "Message", "GetCoinBtn"});
     Tap(root + "/AddCoinPanel/Card/CloseBtn");
     Frames(20);
     GlobalValuesManager::coin = 1234567;
