@@ -5,7 +5,7 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
-#include "game/state/level_notice.h"
+#include "game/flow/level_notice.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/input_script.h"
-#include "game/state/game_root.h"
+#include "game/flow/game_root.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 

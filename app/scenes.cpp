@@ -3,7 +3,7 @@
 #include "app/demo_ui_scene.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/runtime.h"
-#include "game/state/startup_objects.h"
+#include "game/flow/startup_objects.h"
 
 namespace app {
 

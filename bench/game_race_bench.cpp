@@ -20,7 +20,7 @@
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 #include "game/state/global_values_manager.h"
 
 // A race as the game runs it headless: the player's assembly and the four AI assemblies on a

@@ -21,7 +21,7 @@
 #include "game/audio/music_manager.h"
 #include "game/riding/bike.h"
 #include "game/state/global_values_manager.h"
-#include "game/state/startup_objects.h"
+#include "game/flow/startup_objects.h"
 
 // A scripted minute on the first level through the whole frame loop, headless: the start-up
 // objects (services facade, game record, sound manager on the null device), the level built

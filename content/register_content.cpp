@@ -13,7 +13,7 @@
 #include "game/level_objects/force_objects.h"
 #include "game/level_objects/hazards.h"
 #include "game/results/finish.h"
-#include "game/state/change_camera_trigger.h"
+#include "game/camera/change_camera_trigger.h"
 #include "game/state/level_components.h"
 #include "game/state/level_config.h"
 

@@ -7,7 +7,7 @@
 #include "game/checkpoints/revive_panel.h"
 #include "game/hud/input_panel.h"
 #include "game/state/level_config.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 namespace content {
 namespace {

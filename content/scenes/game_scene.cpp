@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/color.h"
-#include "game/state/camera2d_new.h"
-#include "game/state/game_root.h"
-#include "game/state/main_root.h"
+#include "game/camera/camera2d_new.h"
+#include "game/flow/game_root.h"
+#include "game/flow/main_root.h"
 
 namespace content::scenes {
 

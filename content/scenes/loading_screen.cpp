@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
 #include "game/results/finish_panel.h"
-#include "game/state/load_panel.h"
+#include "game/flow/load_panel.h"
 #include "game/texts/text_keys.h"
 
 #include <string>

@@ -17,7 +17,7 @@
 #include "game/menus/msg_panel.h"
 #include "game/menus/select_panel.h"
 #include "game/menus/set_panel.h"
-#include "game/state/main_root.h"
+#include "game/flow/main_root.h"
 #include "game/texts/text_keys.h"
 
 namespace content::scenes {

@@ -11,7 +11,7 @@
 #include "game/menus/video_msg.h"
 #include "game/results/end_loading_panel.h"
 #include "game/results/finish_panel.h"
-#include "game/state/caidai.h"
+#include "game/flow/caidai.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 #include "game/texts/localized_text.h"

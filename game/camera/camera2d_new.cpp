@@ -1,4 +1,4 @@
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"

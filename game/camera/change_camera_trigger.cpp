@@ -1,11 +1,11 @@
-#include "game/state/change_camera_trigger.h"
+#include "game/camera/change_camera_trigger.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/platform/component_registry.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 
 void ChangeCameraTrigger::Start() {
   if (engine::GameObject* cam = engine::GameObject::Find("Main Camera")) camera2DNew = cam->GetComponent<Camera2DNew>();

@@ -14,7 +14,7 @@
 #include "game/sdk/kx_game_analytics.h"
 #include "game/sdk/kx_types.h"
 #include "game/sdk/kx_utils.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 

@@ -1,4 +1,4 @@
-#include "game/state/caidai.h"
+#include "game/flow/caidai.h"
 
 #include "engine/core/time.h"
 

@@ -1,4 +1,4 @@
-#include "game/state/game_root.h"
+#include "game/flow/game_root.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,7 +9,7 @@
 #include "game/audio/music_manager.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
-#include "game/state/level_notice.h"
+#include "game/flow/level_notice.h"
 
 #include <memory>
 #include <utility>

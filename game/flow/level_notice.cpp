@@ -1,4 +1,4 @@
-#include "game/state/level_notice.h"
+#include "game/flow/level_notice.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/trace.h"

@@ -1,4 +1,4 @@
-#include "game/state/load_panel.h"
+#include "game/flow/load_panel.h"
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"

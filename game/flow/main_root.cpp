@@ -1,4 +1,4 @@
-#include "game/state/main_root.h"
+#include "game/flow/main_root.h"
 
 #include "engine/core/asset.h"
 #include "engine/core/runtime.h"

@@ -1,4 +1,4 @@
-#include "game/state/startup_objects.h"
+#include "game/flow/startup_objects.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"

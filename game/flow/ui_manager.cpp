@@ -1,9 +1,9 @@
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 #include "engine/core/runtime.h"
 #include "engine/platform/trace.h"
-#include "game/state/caidai.h"
-#include "game/state/camera2d_new.h"
+#include "game/flow/caidai.h"
+#include "game/camera/camera2d_new.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/tarn_tools.h"
 

@@ -16,11 +16,11 @@
 #include "game/results/end_loading_panel.h"
 #include "game/results/finish_panel.h"
 #include "game/riding/bike_and_character.h"
-#include "game/state/camera2d_new.h"
-#include "game/state/caidai.h"
+#include "game/camera/camera2d_new.h"
+#include "game/flow/caidai.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/tarn_tools.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 #include <fmt/format.h>
 

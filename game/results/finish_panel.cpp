@@ -20,7 +20,7 @@
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
-#include "game/state/level_notice.h"
+#include "game/flow/level_notice.h"
 #include "game/state/tarn_tools.h"
 #include "game/texts/text_keys.h"
 #include "game/texts/texts.h"

@@ -7,7 +7,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/trace.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 
 #include <glm/gtc/quaternion.hpp>
 

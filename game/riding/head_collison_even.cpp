@@ -11,9 +11,9 @@
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
 #include "game/results/finish.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 #include "game/state/global_values_manager.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 HeadCollisonEven::HeadCollisonEven() { RegisterMethod("PlayFailSound", [this] { PlayFailSound(); }); }
 

@@ -13,9 +13,9 @@
 #include "game/sdk/kx_utils.h"
 #include "game/settings/player_settings.h"
 #include "game/state/device_vibrator.h"
-#include "game/state/game_root.h"
+#include "game/flow/game_root.h"
 #include "game/state/level_config.h"
-#include "game/state/level_notice.h"
+#include "game/flow/level_notice.h"
 #include "game/state/local_date_time.h"
 #include "game/texts/language_setting.h"
 

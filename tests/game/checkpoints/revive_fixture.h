@@ -12,8 +12,8 @@
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
-#include "game/state/camera2d_new.h"
-#include "game/state/ui_manager.h"
+#include "game/camera/camera2d_new.h"
+#include "game/flow/ui_manager.h"
 
 inline const std::string kRevive = kCanvas + "/RevivePanel";
 

@@ -1,6 +1,6 @@
 // The follow camera of the "Game" scene and the zones that reframe it.
-#include "game/state/camera2d_new.h"
-#include "game/state/change_camera_trigger.h"
+#include "game/camera/camera2d_new.h"
+#include "game/camera/change_camera_trigger.h"
 #include "game/settings/player_settings.h"
 
 #include "engine/core/game_object.h"

@@ -1,8 +1,8 @@
 // The "Game" scene's root: the solo level or a race track built under it.
 #include "flow_fixture.h"
 
-#include "game/state/camera2d_new.h"
-#include "game/state/game_root.h"
+#include "game/camera/camera2d_new.h"
+#include "game/flow/game_root.h"
 
 #include <map>
 #include <regex>

@@ -4,9 +4,9 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/state/caidai.h"
-#include "game/state/camera2d_new.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/caidai.h"
+#include "game/camera/camera2d_new.h"
+#include "game/flow/ui_manager.h"
 
 namespace {
 

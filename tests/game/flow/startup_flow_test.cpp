@@ -13,10 +13,10 @@
 #include <fmt/format.h>
 
 #include <string>
-#include "game/state/level_notice.h"
-#include "game/state/load_panel.h"
-#include "game/state/main_root.h"
-#include "game/state/startup_objects.h"
+#include "game/flow/level_notice.h"
+#include "game/flow/load_panel.h"
+#include "game/flow/main_root.h"
+#include "game/flow/startup_objects.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/garage/garage_panel.h"
 #include "game/garage/shop_models.h"
 #include "game/menus/main_camera_control.h"
-#include "game/state/main_root.h"
+#include "game/flow/main_root.h"
 
 #include <string>
 

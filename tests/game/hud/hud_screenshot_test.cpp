@@ -9,7 +9,7 @@
 #include "engine/render/bitmap.h"
 #include "game/hud/stop_panel.h"
 #include "game/results/end_loading_panel.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 #include "game/texts/language.h"
 #include "game/texts/texts.h"
 

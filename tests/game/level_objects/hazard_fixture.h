@@ -20,7 +20,7 @@
 #include "game/level_objects/rotate_icon.h"
 #include "game/level_objects/saw_blade.h"
 #include "game/level_objects/stone.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 class HazardTest : public RiderTest {
  protected:

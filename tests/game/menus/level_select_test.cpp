@@ -10,7 +10,7 @@
 #include "game/menus/level_grid_create.h"
 #include "game/menus/scroll_rect_snap_controller.h"
 #include "game/state/level_config.h"
-#include "game/state/main_root.h"
+#include "game/flow/main_root.h"
 
 #include <string>
 

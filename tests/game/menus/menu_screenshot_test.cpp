@@ -14,7 +14,7 @@
 #include "game/menus/scroll_rect_snap_controller.h"
 #include "game/menus/set_panel.h"
 #include "game/menus/ui_coin_tween_ctrl.h"
-#include "game/state/main_root.h"
+#include "game/flow/main_root.h"
 #include "game/texts/language.h"
 #include "game/texts/texts.h"
 

@@ -28,7 +28,7 @@
 #include "game/controls/controls.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
-#include "game/state/startup_objects.h"
+#include "game/flow/startup_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The solo results: stars, coins, records, unlocks and the move on.
 #include "results_fixture.h"
 
-#include "game/state/level_notice.h"
+#include "game/flow/level_notice.h"
 
 #include "engine/core/scene_manager.h"
 

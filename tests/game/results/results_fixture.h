@@ -14,7 +14,7 @@
 #include "game/results/end_loading_panel.h"
 #include "game/results/finish.h"
 #include "game/results/finish_panel.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 
 inline const std::string kResults = kCanvas + "/FinishPanel";
 inline const std::string kProgress = kCanvas + "/EndLoadingPanel";

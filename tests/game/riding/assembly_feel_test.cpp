@@ -2,7 +2,7 @@
 // Each check prints its numbers ("[feel] ...") so a run shows what happened.
 #include "rider_fixture.h"
 
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 #include "rider_fixture.h"
 
 #include "game/riding/bike_spawn_position.h"
-#include "game/state/camera2d_new.h"
+#include "game/camera/camera2d_new.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "rider_fixture.h"
 
 #include "engine/physics/collision2d.h"
-#include "game/state/ui_manager.h"
+#include "game/flow/ui_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The persistent objects of the start-up scene: made once per run, kept across scenes.
 #include "state_fixture.h"
 
-#include "game/state/startup_objects.h"
+#include "game/flow/startup_objects.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/text.h"
 #include "game/menus/language_localization.h"
-#include "game/state/main_root.h"
+#include "game/flow/main_root.h"
 #include "game/texts/language_setting.h"
 #include "game/texts/localized_text.h"
 #include "game/texts/texts.h"
