@@ -1,4 +1,4 @@
-// The first five levels ridden in the headless game with scripted input: the line each
+// The solo levels ridden in the headless game with scripted input: the line each
 // level teaches reaches the finish, and the mistake it teaches ends in a crash.
 #include "tests/app/binary_fixture.h"
 
@@ -28,6 +28,9 @@ struct Line {
   bool finishes;    // otherwise the rider crashes
   int checkpoints;  // passed on the way
   double minRunTime = 10.0;  // the run timer at the line is at least this
+  const char* killer = nullptr;  // the hazard that ends a mistake, when one does
+  const char* event = nullptr;   // the trace event of the object the level is about...
+  int events = 0;                // ...and how many times the ride shows it
 };
 
 TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
@@ -48,6 +51,12 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 4: flying the pit nose-high on the throttle alone", 4, "at 3.7 down D\n", 14.0, false, 0},
       {"level 5: through both tunnels at riding speed", 5, "at 3.7 down D\n", 30.0, true, 1},
       {"level 5: boosting into the first tunnel", 5, "at 3.7 down D\nat 8.3 " + boost, 14.0, false, 0},
+
+      // Levels 11-15, on sand.
+      {"level 11: on the throttle over the saw pits and ahead of the falling saws", 11, "at 3.7 down D\n", 42.0,
+       true, 2, 30.0, nullptr, "saw_path_started", 2},
+      {"level 11: letting go on the climb to the last pit", 11, "at 3.7 down D\nat 31.6 up D\n", 40.0, false, 2,
+       10.0, "PitSaw6"},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
@@ -68,6 +77,14 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
     } else {
       EXPECT_TRUE(Has("player_die"));
       EXPECT_FALSE(Has("level_finished"));
+      if (line.killer) {
+        const auto kills = Events("hazard_kill");
+        ASSERT_EQ(kills.size(), 1u);
+        EXPECT_EQ(kills[0]["hazard"], line.killer);
+      }
+    }
+    if (line.event) {
+      EXPECT_EQ(Count(line.event), line.events) << line.event;
     }
   }
 }
