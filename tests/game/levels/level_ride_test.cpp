@@ -57,6 +57,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        true, 2, 30.0, nullptr, "saw_path_started", 2},
       {"level 11: letting go on the climb to the last pit", 11, "at 3.7 down D\nat 31.6 up D\n", 40.0, false, 2,
        10.0, "PitSaw6"},
+      {"level 14: on the throttle past the drums and over the filled trenches", 14, "at 3.7 down D\n", 40.0, true, 2,
+       30.0, nullptr, "brickthorns_fall", 4},
+      {"level 14: boosting into the first trench's falling blocks", 14, "at 3.7 down D\nat 16.9 " + boost, 24.0, false,
+       1, 10.0, nullptr, "barrel_blown", 7},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
