@@ -70,6 +70,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        30.0, nullptr, "brickthorns_fall", 4},
       {"level 14: boosting into the first trench's falling blocks", 14, "at 3.7 down D\nat 16.9 " + boost, 24.0, false,
        1, 10.0, nullptr, "barrel_blown", 7},
+      {"level 15: over the machines' bridges and behind the stampers", 15, std::string(kPlayLevel) + "at 4.1 down D\n",
+       44.0, true, 2, 35.0, nullptr, "stone_column_moves", 19},
+      {"level 15: boosting into the stampers", 15, std::string(kPlayLevel) + "at 4.1 down D\nat 32.5 " + boost, 37.0,
+       false, 2, 10.0, "Column5"},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
