@@ -68,7 +68,7 @@ TEST_F(SandboxRide, RiddenTooSlowlyATrapKillsAndARevivePutsTheTrapsBehindTheChec
       // have fallen when the boost runs the rider into them; both are back after the revive.
       {"level 14: boosting into the trench's falling blocks", 14,
        "at 3.7 down D\nat 16.9 tap LevelRoot(Clone)/Canvas/InputPanel/Gas\nat 20.0 up D\n", 22.1, "head_hit", "with",
-       "Block(Clone)", nullptr, 150.0, "FuseBarrel2", false, 0, 1, 6, 32.0},
+       "Block(Clone)", nullptr, 150.0, "FuseBarrel2", false, 0, 1, 6, 36.0},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
