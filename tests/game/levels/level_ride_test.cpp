@@ -28,7 +28,7 @@ struct Line {
   bool finishes;    // otherwise the rider crashes
   int checkpoints;  // passed on the way
   double minRunTime = 10.0;  // the run timer at the line is at least this
-  const char* killer = nullptr;  // the hazard that ends a mistake, when one does
+  const char* killer = nullptr;  // what ends a mistake: the hazard, or what the head hit
   const char* event = nullptr;   // the trace event of the object the level is about...
   int events = 0;                // ...and how many times the ride shows it
 };
@@ -69,7 +69,7 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 14: on the throttle past the drums and over the filled trenches", 14, "at 3.7 down D\n", 44.0, true, 2,
        30.0, nullptr, "brickthorns_fall", 4},
       {"level 14: boosting into the first trench's falling blocks", 14, "at 3.7 down D\nat 16.9 " + boost, 24.0, false,
-       1, 10.0, nullptr, "barrel_blown", 7},
+       1, 10.0, "Block(Clone)", "brickthorns_fall", 2},
       {"level 15: over the machines' bridges and behind the stampers", 15, std::string(kPlayLevel) + "at 4.1 down D\n",
        44.0, true, 2, 35.0, nullptr, "stone_column_moves", 19},
       {"level 15: boosting into the stampers", 15, std::string(kPlayLevel) + "at 4.1 down D\nat 32.5 " + boost, 37.0,
@@ -96,8 +96,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       EXPECT_FALSE(Has("level_finished"));
       if (line.killer) {
         const auto kills = Events("hazard_kill");
-        ASSERT_EQ(kills.size(), 1u);
-        EXPECT_EQ(kills[0]["hazard"], line.killer);
+        const auto hits = Events("head_hit");
+        ASSERT_LE(kills.size(), 1u);
+        ASSERT_FALSE(kills.empty() && hits.empty());
+        EXPECT_EQ(kills.empty() ? hits[0].value("with", "") : kills[0].value("hazard", ""), line.killer);
       }
     }
     if (line.event) {
