@@ -100,8 +100,8 @@ TEST_F(LevelBuildTest, AMissingLevelStopsTheBuildWithNothingCreatedAndTheGameGoe
 }
 
 TEST_F(LevelBuildTest, EveryMissingPieceIsCheckedBeforeAnythingIsCreated) {
-  // Level 1 with its obstacle group gone.
-  engine::Resources::RegisterTemplate("Prefabs/Level/LevelObj/Level_011", [](GameObject& r) {
+  // A level built in code whose obstacle group was never authored.
+  engine::Resources::RegisterTemplate("Prefabs/Level/LevelObj/Level_041", [](GameObject& r) {
     GameObject::Create("Ground", &r.transform());
   });
   engine::Resources::RegisterTemplate("Prefabs/Level/ResetObj/LevelResetObj_031", [](GameObject&) {});
@@ -109,8 +109,8 @@ TEST_F(LevelBuildTest, EveryMissingPieceIsCheckedBeforeAnythingIsCreated) {
   const int before = CountObjects();
   engine::ScopedLogCapture cap;
 
-  BuildLevel(11, &gameRoot->transform());
-  EXPECT_TRUE(cap->Contains("level 11 cannot be built: no obstacle template \"Prefabs/Level/ResetObj/LevelResetObj_011\""));
+  BuildLevel(41, &gameRoot->transform());
+  EXPECT_TRUE(cap->Contains("level 41 cannot be built: no obstacle template \"Prefabs/Level/ResetObj/LevelResetObj_041\""));
 
   config->levelBgObj.resize(3);  // level 31 wants entry 3
   BuildLevel(31, &gameRoot->transform());
