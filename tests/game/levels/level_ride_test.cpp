@@ -1,8 +1,9 @@
-// The first five levels ridden in the headless game with scripted input: the line each
+// The solo levels ridden in the headless game with scripted input: the line each
 // level teaches reaches the finish, and the mistake it teaches ends in a crash.
 #include "tests/app/binary_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,12 +14,27 @@ class LevelRide : public BinaryTest {
   }
   bool Has(const std::string& name) const { return !Events(name).empty(); }
   int Count(const std::string& name) const { return static_cast<int>(Events(name).size()); }
+  int Count(const std::string& name, const char* key, const char* value) const {
+    if (!key) return Count(name);
+    int n = 0;
+    for (const auto& e : Events(name)) n += e.value(key, "") == value ? 1 : 0;
+    return n;
+  }
 };
 
 // The countdown ends with GO about 3.62 s after launch (a throttle pressed before it only
 // revs, and drives 0.1-0.3 s after GO); level 3 first shows the race invitation, so its
 // countdown starts once "play level" is tapped.
 constexpr const char* kPlayLevel = "at 0.5 tap LevelRoot(Clone)/Canvas/StartPanelPerson/BattlePage/Card/PlayBtn\n";
+
+// A trace event the ride must show `count` times (only those whose `key` is `value`, when
+// given): the object a level is about doing its part.
+struct Seen {
+  const char* event;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  int count = 1;
+};
 
 struct Line {
   const char* what;
@@ -28,6 +44,7 @@ struct Line {
   bool finishes;    // otherwise the rider crashes
   int checkpoints;  // passed on the way
   double minRunTime = 10.0;  // the run timer at the line is at least this
+  std::vector<Seen> seen = {};
 };
 
 TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
@@ -48,6 +65,18 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 4: flying the pit nose-high on the throttle alone", 4, "at 3.7 down D\n", 14.0, false, 0},
       {"level 5: through both tunnels at riding speed", 5, "at 3.7 down D\n", 30.0, true, 1},
       {"level 5: boosting into the first tunnel", 5, "at 3.7 down D\nat 8.3 " + boost, 14.0, false, 0},
+
+      // Levels 16-20.
+      {"level 16: throttle held over every part that turns", 16, "at 3.7 down D\n", 44.5, true, 2, 38.0,
+       {{"rotate_icon_turns", "part", "Drawbridge"},
+        {"rotate_icon_turns", "part", "Paddle2"},
+        {"road_ring"},
+        {"halves_open", "part", "Trapdoor1"},
+        {"rotate_icon_turns", "part", "Drawbridge2"},
+        {"halves_open", "part", "Trapdoor2"}}},
+      {"level 16: off the throttle before the last climb, onto the trapdoor", 16,
+       "at 3.7 down D\nat 34.3 up D\n", 40.0, false, 2, 10.0,
+       {{"halves_open", "part", "Trapdoor2"}, {"hazard_kill", "hazard", "PitSaw2"}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
@@ -57,6 +86,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(built[0]["level"], line.level) << "the level has its own layout";
     EXPECT_EQ(Count("checkpoint_passed"), line.checkpoints);
+    for (const Seen& seen : line.seen) {
+      EXPECT_EQ(Count(seen.event, seen.key, seen.value), seen.count)
+          << seen.event << (seen.key ? std::string(" ") + seen.key + "=" + seen.value : std::string());
+    }
     if (line.finishes) {
       EXPECT_FALSE(Has("player_die"));
       EXPECT_FALSE(Has("head_hit"));
