@@ -77,6 +77,14 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 16: off the throttle before the last climb, onto the trapdoor", 16,
        "at 3.7 down D\nat 34.3 up D\n", 40.0, false, 2, 10.0,
        {{"halves_open", "part", "Trapdoor2"}, {"hazard_kill", "hazard", "PitSaw2"}}},
+      // The stone heaves the bike onto the step, the plate knocks the beam away, the air
+      // column carries it over the first saw pit and the blast over the second.
+      {"level 17: throttle held, letting every shove do its work", 17, "at 3.7 down D\n", 38.0, true, 2, 30.0,
+       {{"force_point"}, {"forward_bomb"}}},
+      {"level 17: leaning forward in the air column", 17, "at 3.7 down D\nat 21.0 down W\nat 22.0 up W\n", 24.0,
+       false, 1, 10.0, {{"head_hit"}}},
+      {"level 17: off the throttle long before the blast falls short into the saws", 17,
+       "at 3.7 down D\nat 19.5 up D\n", 30.0, false, 2, 10.0, {{"forward_bomb"}, {"hazard_kill", "hazard", "GapSaw3"}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
