@@ -11,8 +11,8 @@ namespace {
 
 using LevelChain = BinaryTest;
 
-// Level 3's countdown waits for "play level" on the race invitation (every third level
-// first offers a race), so its line starts with that tap.
+// The countdown of levels 3, 6, ... 18 waits for "play level" on the race invitation
+// (every third level first offers a race), so their lines start with that tap.
 constexpr const char* kPlayLevel = "at 0.5 tap LevelRoot(Clone)/Canvas/StartPanelPerson/BattlePage/Card/PlayBtn\n";
 constexpr const char* kNext = "LevelRoot(Clone)/Canvas/FinishPanel/Card/NextBtn";
 
@@ -30,6 +30,7 @@ TEST_F(LevelChain, NextOnTheResultsCardBuildsTheNextLevelAndMovesCurrentLevelOn)
       {3, std::string(kPlayLevel) + "at 4.1 down D\nat 8.4 down W\nat 8.65 up W\n", 46.0},
       {4, "at 3.7 down D\nat 7.1 down W\nat 7.3 up W\n", 45.0},
       {16, "at 3.7 down D\n", 59.0},
+      {17, "at 3.7 down D\n", 52.0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(fmt::format("level {}", step.level));

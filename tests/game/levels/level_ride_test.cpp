@@ -85,6 +85,15 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        false, 1, 10.0, {{"head_hit"}}},
       {"level 17: off the throttle long before the blast falls short into the saws", 17,
        "at 3.7 down D\nat 19.5 up D\n", 30.0, false, 2, 10.0, {{"forward_bomb"}, {"hazard_kill", "hazard", "GapSaw3"}}},
+      // Level 18 first offers a race.
+      {"level 18: throttle held over the saws, the springs and pads throwing the bike", 18,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 42.0, true, 3, 35.0,
+       {{"boost_pad", nullptr, nullptr, 2},
+        {"spring", nullptr, nullptr, 3},
+        {"saw_path_started", "target", "SwingSaw"},
+        {"saw_path_started", "target", "ChaseSaw"}}},
+      {"level 18: boosting into the swinging saw", 18, std::string(kPlayLevel) + "at 4.1 down D\nat 16.3 " + boost,
+       20.0, false, 2, 10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
