@@ -1,5 +1,5 @@
-// The first five solo levels as the catalogue builds them, and the finish and checkpoint
-// art they carry.
+// The solo levels as the catalogue builds them, and the finish and checkpoint art they
+// carry.
 #include "content/levels/checkpoint_post.h"
 #include "content/levels/finish_gate.h"
 #include "content/levels/fireworks.h"
@@ -65,12 +65,23 @@ class LevelDocumentTest : public LevelBuildFixture {
 };
 
 TEST_F(LevelDocumentTest, EachOfTheFirstFiveLevelsBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {
-  for (int id = 1; id <= 5; ++id) {
+  struct Case {
+    int id;
+    const char* background;  // levels 1-10 ride on grass, 11-19 on sand, 20 on snow
+  };
+  const Case levels[] = {{1, "Bg_Grass(Clone)"},  {2, "Bg_Grass(Clone)"},  {3, "Bg_Grass(Clone)"},
+                         {4, "Bg_Grass(Clone)"},  {5, "Bg_Grass(Clone)"},  {16, "Bg_Sand(Clone)"},
+                         {17, "Bg_Sand(Clone)"},  {18, "Bg_Sand(Clone)"}};
+  for (const Case& c : levels) {
+    const int id = c.id;
     SCOPED_TRACE("level " + std::to_string(id));
     engine::ScopedLogCapture cap;
     GameObject* level = Build(id);
     ASSERT_NE(level, nullptr) << Lines(*cap);
     EXPECT_FALSE(cap->Contains("cannot be built")) << Lines(*cap);
+    EXPECT_FALSE(cap->Contains(" field \"")) << "every placed object has what it needs to work\n" << Lines(*cap);
+    EXPECT_NE(Child(*level, c.background), nullptr);
+    EXPECT_NE(Child(*level, fmt::format("LevelResetObj_{:03d}(Clone)", id)), nullptr) << "its obstacle group";
 
     GameObject* spawn = Child(*level, "BikeSpawnPosition");
     ASSERT_NE(spawn, nullptr);
