@@ -31,6 +31,7 @@ TEST_F(LevelChain, NextOnTheResultsCardBuildsTheNextLevelAndMovesCurrentLevelOn)
       {4, "at 3.7 down D\nat 7.1 down W\nat 7.3 up W\n", 45.0},
       {16, "at 3.7 down D\n", 59.0},
       {17, "at 3.7 down D\n", 52.0},
+      {18, std::string(kPlayLevel) + "at 4.1 down D\n", 56.0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(fmt::format("level {}", step.level));

@@ -94,6 +94,15 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
         {"saw_path_started", "target", "ChaseSaw"}}},
       {"level 18: boosting into the swinging saw", 18, std::string(kPlayLevel) + "at 4.1 down D\nat 16.3 " + boost,
        20.0, false, 2, 10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
+      {"level 19: throttle held up four lifts, past the spiked balls and the barrels", 19, "at 3.7 down D\n", 45.0,
+       true, 2, 38.0,
+       {{"lift", "state", "throw", 4},
+        {"barrel_blown", "barrel", "LedgeBarrel"},
+        {"barrels_blown", "group", "OilBarrels"},
+        {"barrel_blown", "barrel", "LedgeBarrel3"},
+        {"barrel_blown", "barrel", "LedgeBarrel4"}}},
+      {"level 19: leaning back as the first lift throws", 19, "at 3.7 down D\nat 8.6 down S\nat 9.2 up S\n", 12.0,
+       false, 0, 10.0, {{"lift", "state", "throw"}, {"head_hit"}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
