@@ -20,6 +20,7 @@ struct Step {
   int level;
   std::string line;  // a line that finishes the level without a death
   double nextAt;     // the results card is up by then (about 15 s after the line is crossed)
+  bool nextIsMade = true;  // otherwise Next says so and goes back to the menu
 };
 
 TEST_F(LevelChain, NextOnTheResultsCardBuildsTheNextLevelAndMovesCurrentLevelOn) {
@@ -32,6 +33,9 @@ TEST_F(LevelChain, NextOnTheResultsCardBuildsTheNextLevelAndMovesCurrentLevelOn)
       {16, "at 3.7 down D\n", 59.0},
       {17, "at 3.7 down D\n", 52.0},
       {18, std::string(kPlayLevel) + "at 4.1 down D\n", 56.0},
+      {19, "at 3.7 down D\n", 58.0},
+      // The end of the first block: level 21 is not made yet.
+      {20, "at 3.7 down D\n", 62.0, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(fmt::format("level {}", step.level));
@@ -47,9 +51,17 @@ TEST_F(LevelChain, NextOnTheResultsCardBuildsTheNextLevelAndMovesCurrentLevelOn)
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["next"], step.level + 1);
     const auto built = Events("level_built");
-    ASSERT_EQ(built.size(), 2u) << "the level, then the one Next opened";
+    ASSERT_EQ(built.size(), step.nextIsMade ? 2u : 1u) << "the level, then the one Next opened";
     EXPECT_EQ(built[0]["level"], step.level);
-    EXPECT_EQ(built[1]["level"], step.level + 1);
+    if (step.nextIsMade) {
+      EXPECT_EQ(built[1]["level"], step.level + 1);
+    } else {
+      const auto refused = Events("level_refused");
+      ASSERT_EQ(refused.size(), 1u);
+      EXPECT_EQ(refused[0]["level"], step.level + 1);
+      EXPECT_EQ(Events("scene_loaded").back()["scene"], "Main");
+    }
+    // Saved, so the next version that brings the level opens it.
     const auto prefs = PrintedPrefs(run.output);
     EXPECT_EQ(prefs.at("CurrentLevel"), std::to_string(step.level + 1));
   }

@@ -72,7 +72,7 @@ TEST_F(LevelDocumentTest, EachOfTheFirstFiveLevelsBuildsWithSpawnCheckpointsAndF
   const Case levels[] = {{1, "Bg_Grass(Clone)"},  {2, "Bg_Grass(Clone)"},  {3, "Bg_Grass(Clone)"},
                          {4, "Bg_Grass(Clone)"},  {5, "Bg_Grass(Clone)"},  {16, "Bg_Sand(Clone)"},
                          {17, "Bg_Sand(Clone)"},  {18, "Bg_Sand(Clone)"},
-                         {19, "Bg_Sand(Clone)"}};
+                         {19, "Bg_Sand(Clone)"},  {20, "Bg_Snow(Clone)"}};
   for (const Case& c : levels) {
     const int id = c.id;
     SCOPED_TRACE("level " + std::to_string(id));

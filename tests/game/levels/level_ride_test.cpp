@@ -103,6 +103,16 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
         {"barrel_blown", "barrel", "LedgeBarrel4"}}},
       {"level 19: leaning back as the first lift throws", 19, "at 3.7 down D\nat 8.6 down S\nat 9.2 up S\n", 12.0,
        false, 0, 10.0, {{"lift", "state", "throw"}, {"head_hit"}}},
+      {"level 20: the whole first block in one ride, on the throttle", 20, "at 3.7 down D\n", 48.0, true, 2, 41.0,
+       {{"boost_pad", nullptr, nullptr, 2},
+        {"spring", nullptr, nullptr, 2},
+        {"lift", "state", "throw"},
+        {"barrel_blown", "barrel", "LedgeBarrel"},
+        {"saw_path_started", "target", "SwingSaw"},
+        {"barrels_blown", "group", "OilBarrels"},
+        {"saw_path_started", "target", "ChaseSaw"}}},
+      {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
+       10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
