@@ -141,4 +141,47 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
   }
 }
 
+// A death on each line's mistake, a revive from the checkpoint before it, and the throttle
+// again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
+// rider, and no lift, trapdoor or saw left spent strands the ride.
+TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
+  const std::string boost = "tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n";
+  const std::string revive = "tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n";
+  struct Case {
+    const char* what;
+    int level;
+    std::string mistake;  // ends in a death
+    double reviveAt;      // the revive offer is up by then
+    double revivedAtX;    // the checkpoint the rider comes back at, world x
+    Seen again;           // goes off once before the death and once after the revive
+  };
+  const Case cases[] = {
+      {"level 16: into the saw under the last trapdoor", 16, "at 3.7 down D\nat 34.3 up D\n", 41.5, 440.0,
+       {"halves_open", "part", "Trapdoor2", 2}},
+      {"level 18: under the swinging saw", 18, std::string(kPlayLevel) + "at 4.1 down D\nat 16.3 " + boost, 21.8,
+       205.0, {"saw_path_started", "target", "SwingSaw", 2}},
+      {"level 19: looped over off the first lift", 19, "at 3.7 down D\nat 8.6 down S\nat 9.2 up S\n", 13.0, 0.0,
+       {"lift", "state", "rise", 5}},
+      {"level 20: under the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.6, 250.0,
+       {"lift", "state", "rise", 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string script =
+        c.mistake + "at " + std::to_string(c.reviveAt) + " " + revive + "at " + std::to_string(c.reviveAt + 0.6) +
+        " down D\n";
+    const RunResult run = RideLevel(c.level, script, c.reviveAt + 45.0);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count("player_die"), 1);
+    const auto revived = Events("revived");
+    ASSERT_EQ(revived.size(), 1u);
+    // The rider root is scaled by 1.5: the put-back point is the checkpoint's x over 1.5.
+    EXPECT_NEAR(revived[0]["x"].get<double>(), c.revivedAtX / 1.5, 1e-3);
+    EXPECT_EQ(Count(c.again.event, c.again.key, c.again.value), c.again.count);
+    const auto finished = Events("level_finished");
+    ASSERT_EQ(finished.size(), 1u) << "the ride goes on to the line";
+    EXPECT_EQ(finished[0]["level"], c.level);
+  }
+}
+
 }  // namespace
