@@ -67,7 +67,7 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 5: boosting into the first tunnel", 5, "at 3.7 down D\nat 8.3 " + boost, 14.0, false, 0},
 
       // Levels 16-20.
-      {"level 16: throttle held over every part that turns", 16, "at 3.7 down D\n", 44.5, true, 2, 38.0,
+      {"level 16: throttle held over every part that turns", 16, "at 3.7 down D\n", 42.0, true, 2, 35.0,
        {{"rotate_icon_turns", "part", "Drawbridge"},
         {"rotate_icon_turns", "part", "Paddle2"},
         {"road_ring"},
@@ -78,16 +78,17 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        "at 3.7 down D\nat 34.3 up D\n", 40.0, false, 2, 10.0,
        {{"halves_open", "part", "Trapdoor2"}, {"hazard_kill", "hazard", "PitSaw2"}}},
       // The stone heaves the bike onto the step, the plate knocks the beam away, the air
-      // column carries it over the first saw pit and the blast over the second.
-      {"level 17: throttle held, letting every shove do its work", 17, "at 3.7 down D\n", 38.0, true, 2, 30.0,
-       {{"force_point"}, {"forward_bomb"}}},
+      // column carries it over the first saw pit and the blast over the second; a second
+      // stone and blast, one after the other, end it.
+      {"level 17: throttle held, letting every shove do its work", 17, "at 3.7 down D\n", 45.0, true, 3, 35.0,
+       {{"force_point"}, {"forward_bomb", nullptr, nullptr, 2}}},
       {"level 17: leaning forward in the air column", 17, "at 3.7 down D\nat 21.0 down W\nat 22.0 up W\n", 24.0,
        false, 1, 10.0, {{"head_hit"}}},
       {"level 17: off the throttle long before the blast falls short into the saws", 17,
        "at 3.7 down D\nat 19.5 up D\n", 30.0, false, 2, 10.0, {{"forward_bomb"}, {"hazard_kill", "hazard", "GapSaw3"}}},
       // Level 18 first offers a race.
       {"level 18: throttle held over the saws, the springs and pads throwing the bike", 18,
-       std::string(kPlayLevel) + "at 4.1 down D\n", 42.0, true, 3, 35.0,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 46.0, true, 3, 37.0,
        {{"boost_pad", nullptr, nullptr, 2},
         {"spring", nullptr, nullptr, 3},
         {"saw_path_started", "target", "SwingSaw"},
