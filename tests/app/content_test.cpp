@@ -107,7 +107,7 @@ TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore)
     const char* message;
   };
   const Case cases[] = {
-      {"--level 6", "rampline: --level 6: the game has no content for level 6 yet (levels with content: 1-5)"},
+      {"--level 6", "rampline: --level 6: the game has no content for level 6 yet (levels with content: 1-5, 16-20)"},
       {"--level 120", "rampline: --level 120: the game has no content for level 120 yet"},
       {"--level 902", "rampline: --level 902: the game has no sandbox level 902"},
       {"--race 5", "rampline: --race 5: the game has no content for race track 5 yet (tracks with content: 1)"},

@@ -80,7 +80,7 @@ TEST_F(AssemblyLevelRun, GoingOverBackwardsOntoTheHeadIsACrash) {
 TEST_F(AssemblyLevelRun, ALevelWithoutATemplateIsAUsageErrorAndNothingIsRidden) {
   const GameRun run = RunGame("--level 57 --seconds 2");
   EXPECT_EQ(run.exitCode, 2) << run.log;
-  EXPECT_NE(run.log.find("rampline: --level 57: the game has no content for level 57 yet (levels with content: 1-5)"),
+  EXPECT_NE(run.log.find("rampline: --level 57: the game has no content for level 57 yet (levels with content: 1-5, 16-20)"),
             std::string::npos)
       << run.log;
   EXPECT_TRUE(Events("level_built").empty());
