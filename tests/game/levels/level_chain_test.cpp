@@ -18,8 +18,8 @@ constexpr const char* kNext = "LevelRoot(Clone)/Canvas/FinishPanel/Card/NextBtn"
 
 struct Step {
   int level;
-  std::string line;  // a line that finishes the level without a death
-  double nextAt;     // the results card is up by then (about 15 s after the line is crossed)
+  std::string line;        // a line that finishes the level without a death
+  double nextAt;           // the results card is up by then (about 15 s after the line is crossed)
   bool nextIsMade = true;  // otherwise Next says so and goes back to the menu
 };
 
@@ -40,8 +40,8 @@ TEST_F(LevelChain, NextOnTheResultsCardBuildsTheNextLevelAndMovesCurrentLevelOn)
   for (const Step& step : steps) {
     SCOPED_TRACE(fmt::format("level {}", step.level));
     const std::string script = step.line + fmt::format("at {} tap {}\n", step.nextAt, kNext);
-    const RunResult run = Play(fmt::format("--level {} --seconds {} --print-prefs", step.level, step.nextAt + 3.0),
-                               script);
+    const RunResult run =
+        Play(fmt::format("--level {} --seconds {} --print-prefs", step.level, step.nextAt + 3.0), script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(Events("player_die").empty());
     const auto finished = Events("level_finished");
