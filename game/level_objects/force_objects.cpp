@@ -51,8 +51,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("lineLength", &SpeedUp::lineLength, 5)
       .Field("TestMode", &SpeedUp::TestMode, false);
 
-  registry.Register<SpringCar>("SpringCar");
-  registry.Register<SpringCar1>("SpringCar1").Implements<SpringCar>();
+  registry.Register<SpringCar>("SpringCar").Field("impulse", &SpringCar::impulse, 0.0f);
+  registry.Register<SpringCar1>("SpringCar1").Implements<SpringCar>().Field("impulse", &SpringCar1::impulse, 0.0f);
 
   registry.Register<ForwardBomb>("ForwardBomb")
       .Field("xForwardforceMagnitude", &ForwardBomb::xForwardforceMagnitude, 2000.0f)

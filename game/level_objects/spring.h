@@ -12,7 +12,8 @@ class Collision2D;
 class Rigidbody2D;
 }  // namespace engine
 
-// A spring that throws the player's bike straight up with a fixed impulse.
+// A spring that throws the player's bike straight up with its impulse: the type's own
+// unless the level sets `impulse`.
 //
 // As a solid object it throws at every touch and stays silent; as a trigger it throws
 // once per level run and switches on its own sound. A touch is the bike arriving: the
@@ -23,6 +24,9 @@ class SpringCar : public engine::Component {
   static constexpr float kImpulse = 7500.0f;
 
   bool hasHit = false;
+  /// The level's upward impulse, newton-seconds; 0 (or less) keeps the type's own. The own
+  /// impulses throw a riding bike some tens of metres up, too far for most tracks.
+  float impulse = 0.0f;
   engine::Ref<engine::Rigidbody2D> bikeBodyRd;
   /// The spring's own sound, switched on by the first trigger throw. Left empty, the spring
   /// makes one ("SelfSound": "SFX_Spring", played as it is switched on, silent while sound
@@ -33,7 +37,8 @@ class SpringCar : public engine::Component {
   void AddYForwardForce();
   /// Throws given so far, for the spring's art.
   int throws() const { return throws_; }
-  virtual float UpwardImpulse() const { return kImpulse; }
+  float UpwardImpulse() const { return impulse > 0.0f ? impulse : OwnImpulse(); }
+  virtual float OwnImpulse() const { return kImpulse; }
 
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void OnCollisionExit2D(const engine::Collision2D& collision) override;
@@ -54,5 +59,5 @@ class SpringCar : public engine::Component {
 class SpringCar1 : public SpringCar {
  public:
   static constexpr float kImpulse = 10500.0f;
-  float UpwardImpulse() const override { return kImpulse; }
+  float OwnImpulse() const override { return kImpulse; }
 };

@@ -1,5 +1,5 @@
-// The authored solo levels as the catalogue builds them, and the finish and checkpoint
-// art they carry.
+// The solo levels as the catalogue builds them, and the finish and checkpoint art they
+// carry.
 #include "content/levels/checkpoint_post.h"
 #include "content/levels/finish_gate.h"
 #include "content/levels/fireworks.h"
@@ -64,13 +64,25 @@ class LevelDocumentTest : public LevelBuildFixture {
   }
 };
 
-TEST_F(LevelDocumentTest, EachAuthoredLevelBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {
-  for (int id : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}) {
+TEST_F(LevelDocumentTest, EachLevelBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {
+  struct Case {
+    int id;
+    const char* background;  // levels 1-10 ride on grass, 11-19 on sand, 20 on snow
+  };
+  const Case levels[] = {{1, "Bg_Grass(Clone)"}, {2, "Bg_Grass(Clone)"}, {3, "Bg_Grass(Clone)"}, {4, "Bg_Grass(Clone)"},
+                         {5, "Bg_Grass(Clone)"}, {11, "Bg_Sand(Clone)"}, {12, "Bg_Sand(Clone)"},
+                         {13, "Bg_Sand(Clone)"}, {14, "Bg_Sand(Clone)"}, {15, "Bg_Sand(Clone)"}, {16, "Bg_Sand(Clone)"}, {17, "Bg_Sand(Clone)"}, {18, "Bg_Sand(Clone)"},
+                         {19, "Bg_Sand(Clone)"}, {20, "Bg_Snow(Clone)"}};
+  for (const Case& c : levels) {
+    const int id = c.id;
     SCOPED_TRACE("level " + std::to_string(id));
     engine::ScopedLogCapture cap;
     GameObject* level = Build(id);
     ASSERT_NE(level, nullptr) << Lines(*cap);
     EXPECT_FALSE(cap->Contains("cannot be built")) << Lines(*cap);
+    EXPECT_FALSE(cap->Contains(" field \"")) << "every placed object has what it needs to work\n" << Lines(*cap);
+    EXPECT_NE(Child(*level, c.background), nullptr);
+    EXPECT_NE(Child(*level, fmt::format("LevelResetObj_{:03d}(Clone)", id)), nullptr) << "its obstacle group";
 
     GameObject* spawn = Child(*level, "BikeSpawnPosition");
     ASSERT_NE(spawn, nullptr);

@@ -3,6 +3,7 @@
 #include "tests/app/binary_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,12 +14,27 @@ class LevelRide : public BinaryTest {
   }
   bool Has(const std::string& name) const { return !Events(name).empty(); }
   int Count(const std::string& name) const { return static_cast<int>(Events(name).size()); }
+  int Count(const std::string& name, const char* key, const char* value) const {
+    if (!key) return Count(name);
+    int n = 0;
+    for (const auto& e : Events(name)) n += e.value(key, "") == value ? 1 : 0;
+    return n;
+  }
 };
 
 // The countdown ends with GO about 3.62 s after launch (a throttle pressed before it only
 // revs, and drives 0.1-0.3 s after GO); level 3 first shows the race invitation, so its
 // countdown starts once "play level" is tapped.
 constexpr const char* kPlayLevel = "at 0.5 tap LevelRoot(Clone)/Canvas/StartPanelPerson/BattlePage/Card/PlayBtn\n";
+
+// A trace event the ride must show `count` times (only those whose `key` is `value`, when
+// given): the object a level is about doing its part.
+struct Seen {
+  const char* event;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  int count = 1;
+};
 
 struct Line {
   const char* what;
@@ -28,9 +44,8 @@ struct Line {
   bool finishes;    // otherwise the rider crashes
   int checkpoints;  // passed on the way
   double minRunTime = 10.0;  // the run timer at the line is at least this
+  std::vector<Seen> seen = {};
   const char* killer = nullptr;  // what ends a mistake: the hazard, or what the head hit
-  const char* event = nullptr;   // the trace event of the object the level is about...
-  int events = 0;                // ...and how many times the ride shows it
 };
 
 TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
@@ -54,26 +69,75 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
 
       // Levels 11-15, on sand.
       {"level 11: on the throttle over the saw pits and ahead of the falling saws", 11, "at 3.7 down D\n", 42.0,
-       true, 2, 30.0, nullptr, "saw_path_started", 2},
+       true, 2, 30.0, {{"saw_path_started", nullptr, nullptr, 2}}},
       {"level 11: letting go on the climb to the last pit", 11, "at 3.7 down D\nat 28.6 up D\n", 37.0, false, 2,
-       10.0, "PitSaw6"},
+       10.0, {}, "PitSaw6"},
       {"level 12: under the hanging balls and behind the swinging ones", 12,
-       std::string(kPlayLevel) + "at 4.1 down D\n", 42.0, true, 2, 30.0, nullptr, "saw_path_started", 2},
+       std::string(kPlayLevel) + "at 4.1 down D\n", 42.0, true, 2, 30.0, {{"saw_path_started", nullptr, nullptr, 2}}},
       {"level 12: boosting into the jump under the hanging balls", 12,
-       std::string(kPlayLevel) + "at 4.1 down D\nat 11.8 " + boost, 16.0, false, 0, 10.0, "HangBall1"},
+       std::string(kPlayLevel) + "at 4.1 down D\nat 11.8 " + boost, 16.0, false, 0, 10.0, {}, "HangBall1"},
       {"level 13: under, over and between the gears on the throttle", 13, "at 3.7 down D\n", 42.0, true, 2, 30.0},
       {"level 13: boosting up the climb into the gear over the jump", 13, "at 3.7 down D\nat 27.0 " + boost, 34.0,
-       false, 2, 10.0, "JumpGear"},
+       false, 2, 10.0, {}, "JumpGear"},
       {"level 13: letting go on the climb, into the pit of gears", 13, "at 3.7 down D\nat 27.5 up D\n", 34.0, false, 2,
-       10.0, "PitGear2"},
+       10.0, {}, "PitGear2"},
       {"level 14: on the throttle past the drums and over the filled trenches", 14, "at 3.7 down D\n", 44.0, true, 2,
-       30.0, nullptr, "brickthorns_fall", 4},
+       30.0, {{"brickthorns_fall", nullptr, nullptr, 4}}},
       {"level 14: boosting into the first trench's falling blocks", 14, "at 3.7 down D\nat 16.9 " + boost, 24.0, false,
-       1, 10.0, "Block(Clone)", "brickthorns_fall", 2},
+       1, 10.0, {{"brickthorns_fall", nullptr, nullptr, 2}}, "Block(Clone)"},
       {"level 15: over the machines' bridges and behind the stampers", 15, std::string(kPlayLevel) + "at 4.1 down D\n",
-       44.0, true, 2, 35.0, nullptr, "stone_column_moves", 19},
+       44.0, true, 2, 35.0, {{"stone_column_moves", nullptr, nullptr, 19}}},
       {"level 15: boosting into the stampers", 15, std::string(kPlayLevel) + "at 4.1 down D\nat 32.5 " + boost, 37.0,
-       false, 2, 10.0, "Column5"},
+       false, 2, 10.0, {}, "Column5"},
+
+      // Levels 16-20.
+      {"level 16: throttle held over every part that turns", 16, "at 3.7 down D\n", 42.0, true, 2, 35.0,
+       {{"rotate_icon_turns", "part", "Drawbridge"},
+        {"rotate_icon_turns", "part", "Paddle2"},
+        {"road_ring"},
+        {"halves_open", "part", "Trapdoor1"},
+        {"rotate_icon_turns", "part", "Drawbridge2"},
+        {"halves_open", "part", "Trapdoor2"}}},
+      {"level 16: off the throttle before the last climb, onto the trapdoor", 16,
+       "at 3.7 down D\nat 34.3 up D\n", 40.0, false, 2, 10.0,
+       {{"halves_open", "part", "Trapdoor2"}, {"hazard_kill", "hazard", "PitSaw2"}}},
+      // The stone heaves the bike onto the step, the plate knocks the beam away, the air
+      // column carries it over the first saw pit and the blast over the second; a second
+      // stone and blast, one after the other, end it.
+      {"level 17: throttle held, letting every shove do its work", 17, "at 3.7 down D\n", 45.0, true, 3, 35.0,
+       {{"force_point"}, {"forward_bomb", nullptr, nullptr, 2}}},
+      {"level 17: leaning forward in the air column", 17, "at 3.7 down D\nat 21.0 down W\nat 22.0 up W\n", 24.0,
+       false, 1, 10.0, {{"head_hit"}}},
+      {"level 17: off the throttle long before the blast falls short into the saws", 17,
+       "at 3.7 down D\nat 19.5 up D\n", 30.0, false, 2, 10.0, {{"forward_bomb"}, {"hazard_kill", "hazard", "GapSaw3"}}},
+      // Level 18 first offers a race.
+      {"level 18: throttle held over the saws, the springs and pads throwing the bike", 18,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 46.0, true, 3, 37.0,
+       {{"boost_pad", nullptr, nullptr, 2},
+        {"spring", nullptr, nullptr, 3},
+        {"saw_path_started", "target", "SwingSaw"},
+        {"saw_path_started", "target", "ChaseSaw"}}},
+      {"level 18: boosting into the swinging saw", 18, std::string(kPlayLevel) + "at 4.1 down D\nat 16.3 " + boost,
+       20.0, false, 2, 10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
+      {"level 19: throttle held up four lifts, past the spiked balls and the barrels", 19, "at 3.7 down D\n", 47.0,
+       true, 2, 36.0,
+       {{"lift", "state", "throw", 4},
+        {"barrel_blown", "barrel", "LedgeBarrel"},
+        {"barrels_blown", "group", "OilBarrels"},
+        {"barrel_blown", "barrel", "LedgeBarrel3"},
+        {"barrel_blown", "barrel", "LedgeBarrel4"}}},
+      {"level 19: leaning back as the first lift throws", 19, "at 3.7 down D\nat 8.6 down S\nat 9.6 up S\n", 13.0,
+       false, 0, 10.0, {{"lift", "state", "throw"}, {"head_hit"}}},
+      {"level 20: the whole first block in one ride, on the throttle", 20, "at 3.7 down D\n", 48.0, true, 2, 40.0,
+       {{"boost_pad", nullptr, nullptr, 2},
+        {"spring", nullptr, nullptr, 2},
+        {"lift", "state", "throw"},
+        {"barrel_blown", "barrel", "LedgeBarrel"},
+        {"saw_path_started", "target", "SwingSaw"},
+        {"barrels_blown", "group", "OilBarrels"},
+        {"saw_path_started", "target", "ChaseSaw"}}},
+      {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
+       10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
@@ -83,6 +147,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(built[0]["level"], line.level) << "the level has its own layout";
     EXPECT_EQ(Count("checkpoint_passed"), line.checkpoints);
+    for (const Seen& seen : line.seen) {
+      EXPECT_EQ(Count(seen.event, seen.key, seen.value), seen.count)
+          << seen.event << (seen.key ? std::string(" ") + seen.key + "=" + seen.value : std::string());
+    }
     if (line.finishes) {
       EXPECT_FALSE(Has("player_die"));
       EXPECT_FALSE(Has("head_hit"));
@@ -102,9 +170,50 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
         EXPECT_EQ(kills.empty() ? hits[0].value("with", "") : kills[0].value("hazard", ""), line.killer);
       }
     }
-    if (line.event) {
-      EXPECT_EQ(Count(line.event), line.events) << line.event;
-    }
+  }
+}
+
+// A death on each line's mistake, a revive from the checkpoint before it, and the throttle
+// again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
+// rider, and no lift, trapdoor or saw left spent strands the ride.
+TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
+  const std::string boost = "tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n";
+  const std::string revive = "tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n";
+  struct Case {
+    const char* what;
+    int level;
+    std::string mistake;  // ends in a death
+    double reviveAt;      // the revive offer is up by then
+    double revivedAtX;    // the checkpoint the rider comes back at, world x
+    Seen again;           // goes off once before the death and once after the revive
+  };
+  const Case cases[] = {
+      {"level 16: into the saw under the last trapdoor", 16, "at 3.7 down D\nat 34.3 up D\n", 41.5, 440.0,
+       {"halves_open", "part", "Trapdoor2", 2}},
+      {"level 18: under the swinging saw", 18, std::string(kPlayLevel) + "at 4.1 down D\nat 16.3 " + boost, 21.8,
+       205.0, {"saw_path_started", "target", "SwingSaw", 2}},
+      // Crawling onto the first lift leaves the bike by the barrel on the ledge as it blows.
+      {"level 19: caught by the first ledge's barrel", 19, "at 3.7 down D\nat 4.8 up D\n", 21.2, 0.0,
+       {"lift", "state", "rise", 5}},
+      {"level 20: under the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.6, 250.0,
+       {"lift", "state", "rise", 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string script =
+        c.mistake + "at " + std::to_string(c.reviveAt) + " " + revive + "at " + std::to_string(c.reviveAt + 0.6) +
+        " down D\n";
+    const RunResult run = RideLevel(c.level, script, c.reviveAt + 45.0);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Count("player_die"), 1);
+    const auto revived = Events("revived");
+    ASSERT_EQ(revived.size(), 1u);
+    // The rider root is scaled by 1.5: the put-back point is the checkpoint's x over 1.5.
+    EXPECT_NEAR(revived[0]["x"].get<double>(), c.revivedAtX / 1.5, 1e-3);
+    EXPECT_EQ(Count(c.again.event, c.again.key, c.again.value), c.again.count);
+    const auto finished = Events("level_finished");
+    ASSERT_EQ(finished.size(), 1u) << "the ride goes on to the line";
+    EXPECT_EQ(finished[0]["level"], c.level);
   }
 }
 
