@@ -115,7 +115,9 @@ engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* for
   const auto addPath = [&](const std::string& name, float x, float y, float reach) {
     json points = json::array(), refs = json::array();
     for (int i = 0; i < 8; ++i) {
-      const std::string point = "P" + std::to_string(i);
+      // Appended, not "P" + number: GCC 12 warns (-Wrestrict, wrongly) on the sum.
+      std::string point = "P";
+      point += std::to_string(i);
       points.push_back({{"name", point}, {"position", {x + (i % 2 == 0 ? -reach : reach), y + (i % 4 < 2 ? 0.0f : 2.0f)}}});
       refs.push_back(point);
     }

@@ -45,6 +45,7 @@ class BoostPadArt : public engine::Component {
   engine::Ref<engine::ParticleSystem> shimmer_;
   std::vector<engine::Color> chevronRest_;
   std::vector<int> chevronOf_;  // vertex → chevron index
+  std::vector<float> chevronAlpha_;  // this frame's brightness of each chevron
   std::vector<engine::Color> glowRest_;
   int chevronCount_ = 0;
   int seenPushes_ = 0;

@@ -124,6 +124,11 @@ void FireRingArt::Update() {
     if (engine::ParticleSystem* e = embers_.Get()) e->Emit(60);
   }
   const float flare = std::max(0.0f, 1.0f - sincePass_ / 0.8f);
+  if (engine::MeshRenderer* g = glow_.Get()) {
+    const float s = 1.0f + 0.05f * std::sin(clock_ * 7.0f) + 0.3f * flare;
+    g->transform().SetLocalScale({s * (squash + 0.25f), s, 1.0f});
+  }
+  if (!FramesAreDrawn(*this)) return;
   for (size_t i = 0; i < flames_.size(); ++i) {
     engine::MeshRenderer* f = flames_[i].Get();
     if (!f || f->mesh->vertices.size() != flameRest_[i].size()) continue;
@@ -138,10 +143,6 @@ void FireRingArt::Update() {
       f->mesh->vertices[v] = p;
     }
     f->mesh->MarkChanged();
-  }
-  if (engine::MeshRenderer* g = glow_.Get()) {
-    const float s = 1.0f + 0.05f * std::sin(clock_ * 7.0f) + 0.3f * flare;
-    g->transform().SetLocalScale({s * (squash + 0.25f), s, 1.0f});
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class Component;
 class GameObject;
 class Material;
 class ParticleSystem;
@@ -47,6 +48,11 @@ engine::ParticleSystem* AddSparkEmitter(engine::GameObject& parent, const std::s
 /// Plays `clip` (a name in the sound manager's table) once at `volume`; an empty name, or no
 /// sound manager, plays nothing.
 void PlayClip(const std::string& clip, float volume);
+
+/// Whether frames are drawn at all: false in a headless run that takes no picture. Art that
+/// reshapes or recolours its meshes every frame skips that work then (its clocks and its
+/// reactions still run), since nobody sees it.
+bool FramesAreDrawn(const engine::Component& art);
 
 /// A fixed scatter in -1..1 for index `i` of pattern `salt`.
 float Scatter(int i, int salt);
