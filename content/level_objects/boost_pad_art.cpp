@@ -112,19 +112,16 @@ void BoostPadArt::Start() {
   sparks->overLifetime.endSize = 0.2f;
   sparks->gameObject().SetActive(true);
   sparks_ = sparks;
-  if (const SpeedUp* pad = pad_.Get()) seenPushes_ = pad->pushes();
+  if (const SpeedUp* pad = pad_.Get()) pushes_.seen = pad->pushes();
 }
 
 void BoostPadArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
   clock_ += dt;
-  sinceFlash_ += dt;
-  if (const SpeedUp* pad = pad_.Get(); pad && pad->pushes() != seenPushes_) {
-    seenPushes_ = pad->pushes();
-    sinceFlash_ = 0.0f;
+  if (pushes_.Changed(pad_.Get(), &SpeedUp::pushes, dt)) {
     if (engine::ParticleSystem* s = sparks_.Get()) s->Emit(40);
   }
-  const float flash = std::max(0.0f, 1.0f - sinceFlash_ / kFlashSeconds);
+  const float flash = std::max(0.0f, 1.0f - pushes_.since / kFlashSeconds);
   // A one-time pad that has been used goes dim.
   const bool spent = pad_ && pad_->onlyOnce && pad_->isPass;
   const float level = spent ? 0.25f : 1.0f;

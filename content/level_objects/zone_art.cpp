@@ -80,8 +80,7 @@ void LiftZoneArt::Awake() {
 void LiftZoneArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
   clock_ += dt;
-  const bool lifting = zone_ && zone_->liftedSteps() != seenSteps_;
-  if (zone_) seenSteps_ = zone_->liftedSteps();
+  const bool lifting = steps_.Changed(zone_.Get(), &TestBridge::liftedSteps, dt);
   lit_ = std::clamp(lit_ + (lifting ? 4.0f : -2.0f) * dt, 0.0f, 1.0f);
   engine::MeshRenderer* r = chevrons_.Get();
   if (!r || r->mesh->vertices.size() != chevronRest_.size() || !FramesAreDrawn(*this)) return;
