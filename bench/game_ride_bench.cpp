@@ -192,8 +192,7 @@ engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* for
                        {{"name", "GearRight"}, {"position", {3.4, -0.9}}, {"components", {{{"type", "PlatformGearArt"}}}}}}}});
   }
   for (int i = 0; i < 6; ++i, ++*forces) {
-    // Not on a solid layer: its trigger reaches the road, and a head inside a metal trigger
-    // counts as a head on metal.
+    // On Ignore Raycast like every trigger of the level documents: its trigger reaches the road.
     add({{"name", "Step" + std::to_string(i)}, {"position", {30.0f + 50.0f * static_cast<float>(i), high}},
          {"layer", "Ignore Raycast"},
          {"components", {trigger(high, 1.0f), {{"type", "BoxCollider2D"}, {"size", {3.4, 0.7}}, {"offset", {0, -0.35}}},
