@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "content/register_content.h"
@@ -17,11 +20,15 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/prefs_store.h"
+#include "engine/platform/component_registry.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/template_document.h"
 #include "game/audio/music_manager.h"
 #include "game/riding/bike.h"
+#include "game/level_objects/level_object_checks.h"
 #include "game/state/global_values_manager.h"
 #include "game/flow/startup_objects.h"
+#include "game/state/level_config.h"
 
 // A scripted minute on the first level through the whole frame loop, headless: the start-up
 // objects (services facade, game record, sound manager on the null device), the level built
@@ -34,9 +41,13 @@
 
 namespace {
 
+using json = nlohmann::json;
+
 constexpr int kFrames = 60 * 60;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kLap = 340.0f;
+// The sandbox number the crowded level is registered under.
+constexpr int kObjectsLevel = 990;
 
 // The build copies resources/ next to the benchmark's folder, as it does for the game.
 std::string ResourceRoot() {
@@ -69,7 +80,189 @@ void Script(int frame) {
   }
 }
 
-void BM_HeadlessRide60s(benchmark::State& state) {
+// Level 1 as its document has it.
+engine::TemplatePtr FirstLevel(benchmark::State& state) {
+  auto level = engine::Resources::Load<engine::Template>("Prefabs/Level/LevelObj/Level_001");
+  if (!level) state.SkipWithError("no Level_001 document");
+  return level;
+}
+
+// Level 1's ground, checkpoint and finish under 70 level objects that all move, written in
+// the level format and read like any level document: 40 hazards (saws and spiked balls
+// travelling on paths, turning gears, rows of rising columns, spinning paddles) and 30
+// force objects (platforms rising on their gears for the whole minute, rising steps and
+// blocks, boost pads, fire rings, lift zones). The lethal ones hang over the road, out of
+// the rider's reach, so the rider rides the whole minute; the ones the rider sets off reach
+// down to the road with their triggers. Built here and not shipped under resources/: as a
+// sandbox level it would be one more level `--level` offers and the game lists, and the
+// objects are a count to turn, not a layout to design.
+engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* forces) {
+  std::ifstream in(engine::Resources::Root() + "/Prefabs/Level/LevelObj/Level_001.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  json doc = json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (doc.is_discarded() || !doc.contains("children")) {
+    state.SkipWithError("no Level_001 document to build on");
+    return nullptr;
+  }
+  json& children = doc["children"];
+  const auto add = [&](json object) { children.push_back(std::move(object)); };
+  // A trigger from the road up to `top` on an object at height `y`.
+  const auto trigger = [](float y, float width) {
+    return json{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {width, y + 2.0f}}, {"offset", {0.0f, -y / 2.0f}}};
+  };
+  // A path that swings back and forth about (x, y) for the whole minute.
+  const auto addPath = [&](const std::string& name, float x, float y, float reach) {
+    json points = json::array(), refs = json::array();
+    for (int i = 0; i < 8; ++i) {
+      // Appended, not "P" + number: GCC 12 warns (-Wrestrict, wrongly) on the sum.
+      std::string point = "P";
+      point += std::to_string(i);
+      points.push_back({{"name", point}, {"position", {x + (i % 2 == 0 ? -reach : reach), y + (i % 4 < 2 ? 0.0f : 2.0f)}}});
+      refs.push_back(point);
+    }
+    add({{"name", name + "Path"},
+         {"components", {{{"type", "SawBladePath"}, {"target", "../" + name}, {"wayPointsTR", refs}, {"duratime", 60},
+                          {"pathType", "CatmullRom"}}}},
+         {"children", points}});
+  };
+  *hazards = 0;
+  *forces = 0;
+  const float high = 12.0f;  // over the top of level 1's rise, out of reach
+  for (int i = 0; i < 10; ++i, ++*hazards) {
+    const std::string name = "Saw" + std::to_string(i);
+    const float x = 12.0f + 32.0f * static_cast<float>(i);
+    add({{"name", name}, {"position", {x, high}}, {"layer", "metal"},
+         {"components", {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}}, {{"type", "CircleCollider2D"}, {"radius", 1.6}},
+                         {{"type", "SawBlade"}}, {{"type", "SawBladeArt"}, {"radius", 1.6}}}}});
+    addPath(name, x, high, 5.0f);
+  }
+  for (int i = 0; i < 8; ++i, ++*hazards) {
+    const std::string name = "Ball" + std::to_string(i);
+    const float x = 28.0f + 40.0f * static_cast<float>(i);
+    add({{"name", name}, {"position", {x, high + 3.0f}}, {"layer", "metal"},
+         {"components", {{{"type", "Rigidbody2D"}, {"bodyType", "Kinematic"}}, {{"type", "CircleCollider2D"}, {"radius", 1.4}},
+                         {{"type", "Acanthosphere"}}, {{"type", "SpikedBallArt"}}}}});
+    addPath(name, x, high + 3.0f, 4.0f);
+  }
+  for (int i = 0; i < 12; ++i, ++*hazards) {
+    add({{"name", "Gear" + std::to_string(i)}, {"position", {20.0f + 27.0f * static_cast<float>(i), high + 6.0f}},
+         {"layer", "metal"},
+         {"components", {{{"type", "CircleCollider2D"}, {"radius", 2.15}}, {{"type", "Gear"}},
+                         {{"type", "GearArt"}, {"spin", i % 2 == 0 ? 120 : -90}, {"postLength", 4}}}}});
+  }
+  for (int i = 0; i < 6; ++i, ++*hazards) {
+    json columns = json::array();
+    for (int c = 0; c < 3; ++c) {
+      columns.push_back({{"name", "Column" + std::to_string(c)}, {"position", {4.0f + 2.2f * static_cast<float>(c), 0.0f}},
+                         {"layer", "stone"},
+                         {"components", {{{"type", "BoxCollider2D"}, {"size", {2.1, 4}}, {"offset", {0, -2}}},
+                                         {{"type", "StoneColumn"}, {"enabled", false}, {"targetY", 3}, {"duration", 2}},
+                                         {{"type", "StoneColumnArt"}, {"width", 2.1}, {"height", 4}}}}});
+    }
+    add({{"name", "Columns" + std::to_string(i)}, {"position", {40.0f + 50.0f * static_cast<float>(i), high + 2.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {trigger(high + 2.0f, 1.0f), {{"type", "StoneColumnController"}, {"duration", 0.3}}}},
+         {"children", columns}});
+  }
+  for (int i = 0; i < 4; ++i, ++*hazards) {
+    json paddles = json::array();
+    for (int p = 0; p < 2; ++p) {
+      paddles.push_back({{"name", "Paddle" + std::to_string(p)}, {"position", {3.0f + 4.5f * static_cast<float>(p), 0.0f}},
+                         {"layer", "wood"},
+                         {"components", {{{"type", "BoxCollider2D"}, {"size", {4, 0.4}}},
+                                         {{"type", "RotateIcon"}, {"isTweenMode", true}, {"targetAngle", 30 + 45 * p},
+                                          {"timeDuration", 1.6}, {"rotateMode", "FastBeyond360"}},
+                                         {{"type", "PlankArt"}}}}});
+    }
+    add({{"name", "Spinners" + std::to_string(i)}, {"position", {65.0f + 70.0f * static_cast<float>(i), high - 2.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {trigger(high - 2.0f, 1.0f), {{"type", "RotateCheck"}}}},
+         {"children", paddles}});
+  }
+
+  for (int i = 0; i < 10; ++i, ++*forces) {
+    add({{"name", "Platform" + std::to_string(i)}, {"position", {16.0f + 32.0f * static_cast<float>(i), high + 9.0f}},
+         {"layer", "metal"},
+         {"components", {{{"type", "BoxCollider2D"}, {"size", {6, 0.4}}, {"offset", {0, -0.2}}},
+                         {{"type", "LiftUpOrDown"}, {"YTargetPoint", high + 15.0f}, {"duration", 60}, {"ease", "Linear"},
+                          {"gears", {"GearLeft", "GearRight"}}, {"TestMode", true}},
+                         {{"type", "LiftPlatformArt"}, {"width", 6}}}},
+         {"children", {{{"name", "GearLeft"}, {"position", {-3.4, -0.9}}, {"components", {{{"type", "PlatformGearArt"}}}}},
+                       {{"name", "GearRight"}, {"position", {3.4, -0.9}}, {"components", {{{"type", "PlatformGearArt"}}}}}}}});
+  }
+  for (int i = 0; i < 6; ++i, ++*forces) {
+    // On Ignore Raycast like every trigger of the level documents: its trigger reaches the road.
+    add({{"name", "Step" + std::to_string(i)}, {"position", {30.0f + 50.0f * static_cast<float>(i), high}},
+         {"layer", "Ignore Raycast"},
+         {"components", {trigger(high, 1.0f), {{"type", "BoxCollider2D"}, {"size", {3.4, 0.7}}, {"offset", {0, -0.35}}},
+                         {{"type", "Pedal"}, {"Ydistance", high + 4.0f}},
+                         {{"type", "LiftPlatformArt"}, {"width", 3.4}, {"thickness", 0.7}}}}});
+  }
+  for (int i = 0; i < 4; ++i, ++*forces) {
+    add({{"name", "Riser" + std::to_string(i)}, {"position", {50.0f + 70.0f * static_cast<float>(i), 0.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 4}}, {"offset", {0, 2}}},
+                         {{"type", "ObjectUP"}, {"targetObj", "Block"}, {"height", high + 6.0f}, {"duration", 2.0},
+                          {"delayTimes", 2.4}, {"ease", "OutCubic"}}}},
+         {"children", {{{"name", "Block"}, {"position", {4, high + 2.0f}}, {"layer", "stone"},
+                        {"components", {{{"type", "BoxCollider2D"}, {"size", {2, 2}}}, {{"type", "RisingBlockArt"}}}}}}}});
+  }
+  for (int i = 0; i < 6; ++i, ++*forces) {
+    add({{"name", "Pad" + std::to_string(i)}, {"position", {24.0f + 52.0f * static_cast<float>(i), 0.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {{{"type", "BoxCollider2D"}, {"size", {4, 2.5}}, {"offset", {0, 1.25}}},
+                         // A nudge: a push the ride's script was not written for can flip the bike.
+                         {{"type", "SpeedUp"}, {"forceMagnitude", 50}, {"x", 1}, {"y", 0}},
+                         {{"type", "BoostPadArt"}, {"length", 4}}}}});
+  }
+  for (int i = 0; i < 2; ++i, ++*forces) {
+    add({{"name", "FireRing" + std::to_string(i)}, {"position", {100.0f + 120.0f * static_cast<float>(i), 0.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {0.8, 4.4}}, {"offset", {0, 2.6}}},
+                         {{"type", "FireRing"}}, {{"type", "FireRingArt"}, {"radius", 2.3}, {"centreHeight", 2.7}}}}});
+  }
+  for (int i = 0; i < 2; ++i, ++*forces) {
+    add({{"name", "LiftZone" + std::to_string(i)}, {"position", {140.0f + 120.0f * static_cast<float>(i), 0.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {5, 8}}, {"offset", {0, 4}}},
+                         {{"type", "TestBridge"}, {"yUpforceMagnitude", 400}},
+                         {{"type", "LiftZoneArt"}, {"size", {5, 8}}}}}});
+  }
+
+  const std::string path = LevelConfig::LevelObjPath(kObjectsLevel);
+  std::string error;
+  auto level = engine::ParseTemplateDocument(path, doc.dump(), engine::ComponentRegistry::Global(), error);
+  if (!level) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  // The checks the level build makes, on a copy that never wakes: every object placed here
+  // has what it needs.
+  level_objects::SettingReport report;
+  {
+    engine::Runtime checking;
+    engine::GameObject* holder = engine::GameObject::Create("Check");
+    holder->SetActive(false);
+    report = level_objects::CheckSettings(*engine::Instantiate(*level, &holder->transform()), path);
+  }
+  if (!report.gaps.empty() || !report.refusals.empty()) {
+    const std::string first = report.refusals.empty() ? report.gaps.front() : report.refusals.front();
+    state.SkipWithError(first.c_str());
+    return nullptr;
+  }
+  engine::Resources::RegisterAsset(path, level);
+  return level;
+}
+
+struct RideResult {
+  double distance = 0.0;
+  int flips = 0;
+  bool realRider = false;
+  bool alive = true;
+};
+
+void SetUpGame() {
   setenv("RAMPLINE_AUDIO", "null", 1);
   engine::Log::SetStderrEnabled(false);
   engine::PlayerPrefs::Use(engine::PrefsStore::CreateInMemory());
@@ -77,10 +270,23 @@ void BM_HeadlessRide60s(benchmark::State& state) {
   engine::Resources::SetRoot(ResourceRoot());
   RegisterContent();
   content::riders::RegisterBikeContent();
+}
 
-  double distance = 0.0;
-  int flips = 0;
-  bool realRider = false;
+void TearDownGame(benchmark::State& state, const RideResult& result) {
+  state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
+  state.counters["ride_m"] = result.distance;
+  state.counters["flips"] = result.flips;
+  state.counters["real_rider"] = result.realRider ? 1 : 0;
+  state.counters["rider_alive"] = result.alive ? 1 : 0;
+  engine::Resources::Reset();
+  engine::PlayerPrefs::Use(nullptr);
+}
+
+// One timed minute of riding per iteration on a fresh runtime with `level` built from its
+// document (set-up and tear-down untimed).
+template <class MakeLevel>
+RideResult RideMinutes(benchmark::State& state, MakeLevel makeLevel) {
+  RideResult result;
   for (auto _ : state) {
     state.PauseTiming();
     GlobalValuesManager::ResetStaticState();
@@ -92,17 +298,14 @@ void BM_HeadlessRide60s(benchmark::State& state) {
     rt->LoadScene("Boot");
     rt->Tick(kFrame);
     GlobalValuesManager::soundOn = true;
-    auto level = engine::Resources::Load<engine::Template>("Prefabs/Level/LevelObj/Level_001");
-    if (!level) {
-      state.SkipWithError("no Level_001 document");
-      return;
-    }
+    const engine::TemplatePtr level = makeLevel();
+    if (!level) return result;
     engine::GameObject* levelRoot = engine::Instantiate(*level);
     const glm::vec3 spawn = levelRoot->transform().Find("BikeSpawnPosition")->position();
     engine::GameObject* rider = nullptr;
     if (auto assembly = engine::Resources::Load<engine::Template>("BikeAndCharacter")) {
       rider = engine::Instantiate(*assembly, spawn, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-      realRider = true;
+      result.realRider = true;
     } else {
       rider = content::riders::BuildRigRider({spawn.x, spawn.y});
     }
@@ -123,19 +326,34 @@ void BM_HeadlessRide60s(benchmark::State& state) {
     }
 
     state.PauseTiming();
-    distance = bike->transform().position().x - startX + laps * kLap;
-    flips = GlobalValuesManager::flips;
+    result.distance = bike->transform().position().x - startX + laps * kLap;
+    result.flips = GlobalValuesManager::flips;
+    result.alive = !GlobalValuesManager::isGameOver;
     rt.reset();
     state.ResumeTiming();
   }
-  state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
-  state.counters["ride_m"] = distance;
-  state.counters["flips"] = flips;
-  state.counters["real_rider"] = realRider ? 1 : 0;
-  engine::Resources::Reset();
-  engine::PlayerPrefs::Use(nullptr);
+  return result;
+}
+
+void BM_HeadlessRide60s(benchmark::State& state) {
+  SetUpGame();
+  const RideResult result = RideMinutes(state, [&] { return FirstLevel(state); });
+  TearDownGame(state, result);
+}
+
+// The same minute through a level crowded with moving level objects. Target: within 1.5x
+// BM_HeadlessRide60s.
+void BM_HeadlessRideObjects60s(benchmark::State& state) {
+  SetUpGame();
+  int hazards = 0, forces = 0;
+  engine::TemplatePtr level = ObjectsLevel(state, &hazards, &forces);
+  const RideResult result = RideMinutes(state, [&] { return level; });
+  TearDownGame(state, result);
+  state.counters["hazards"] = hazards;
+  state.counters["force_objects"] = forces;
 }
 
 }  // namespace
 
 BENCHMARK(BM_HeadlessRide60s)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessRideObjects60s)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -112,29 +112,33 @@ void BoostPadArt::Start() {
   sparks->overLifetime.endSize = 0.2f;
   sparks->gameObject().SetActive(true);
   sparks_ = sparks;
-  if (const SpeedUp* pad = pad_.Get()) seenPushes_ = pad->pushes();
+  if (const SpeedUp* pad = pad_.Get()) pushes_.seen = pad->pushes();
 }
 
 void BoostPadArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
   clock_ += dt;
-  sinceFlash_ += dt;
-  if (const SpeedUp* pad = pad_.Get(); pad && pad->pushes() != seenPushes_) {
-    seenPushes_ = pad->pushes();
-    sinceFlash_ = 0.0f;
+  if (pushes_.Changed(pad_.Get(), &SpeedUp::pushes, dt)) {
     if (engine::ParticleSystem* s = sparks_.Get()) s->Emit(40);
   }
-  const float flash = std::max(0.0f, 1.0f - sinceFlash_ / kFlashSeconds);
+  const float flash = std::max(0.0f, 1.0f - pushes_.since / kFlashSeconds);
   // A one-time pad that has been used goes dim.
   const bool spent = pad_ && pad_->onlyOnce && pad_->isPass;
   const float level = spent ? 0.25f : 1.0f;
 
+  if (engine::ParticleSystem* s = shimmer_.Get()) s->emission.rateOverTime = spent ? 0.0f : 6.0f * length;
+  if (!FramesAreDrawn(*this)) return;
   if (engine::MeshRenderer* r = chevrons_.Get(); r && r->mesh->colors.size() == chevronRest_.size()) {
-    for (size_t v = 0; v < chevronRest_.size(); ++v) {
-      // A light running from the tail to the tip, twice a second.
-      const float phase = clock_ * 2.0f - static_cast<float>(chevronOf_[v]) / static_cast<float>(chevronCount_);
+    // A light running from the tail to the tip, twice a second: one brightness a chevron,
+    // worked out once for all of its vertices.
+    chevronAlpha_.resize(static_cast<size_t>(chevronCount_));
+    for (int c = 0; c < chevronCount_; ++c) {
+      const float phase = clock_ * 2.0f - static_cast<float>(c) / static_cast<float>(chevronCount_);
       const float pulse = 0.35f + 0.65f * std::pow(0.5f + 0.5f * std::cos(phase * glm::two_pi<float>()), 3.0f);
-      const float a = std::min(1.0f, (pulse + flash) * level);
+      chevronAlpha_[static_cast<size_t>(c)] = std::min(1.0f, (pulse + flash) * level);
+    }
+    for (size_t v = 0; v < chevronRest_.size(); ++v) {
+      const float a = chevronAlpha_[static_cast<size_t>(chevronOf_[v])];
       r->mesh->colors[v] = engine::WithAlpha(chevronRest_[v], chevronRest_[v].a * a);
     }
     r->mesh->MarkChanged();
@@ -146,7 +150,6 @@ void BoostPadArt::Update() {
     }
     g->mesh->MarkChanged();
   }
-  if (engine::ParticleSystem* s = shimmer_.Get()) s->emission.rateOverTime = spent ? 0.0f : 6.0f * length;
 }
 
 }  // namespace content::level_objects

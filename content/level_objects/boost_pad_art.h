@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/level_objects/object_art_kit.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
@@ -28,7 +29,7 @@ class BoostPadArt : public engine::Component {
   float depth = -0.06f;
 
   /// Seconds since the last flash began (large when none).
-  float sinceFlash() const { return sinceFlash_; }
+  float sinceFlash() const { return pushes_.since; }
 
  protected:
   void Awake() override;
@@ -45,11 +46,11 @@ class BoostPadArt : public engine::Component {
   engine::Ref<engine::ParticleSystem> shimmer_;
   std::vector<engine::Color> chevronRest_;
   std::vector<int> chevronOf_;  // vertex → chevron index
+  std::vector<float> chevronAlpha_;  // this frame's brightness of each chevron
   std::vector<engine::Color> glowRest_;
   int chevronCount_ = 0;
-  int seenPushes_ = 0;
+  CountWatch pushes_;
   float clock_ = 0.0f;
-  float sinceFlash_ = 1e6f;
 };
 
 }  // namespace content::level_objects

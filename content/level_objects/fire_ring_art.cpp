@@ -117,13 +117,15 @@ void FireRingArt::Awake() {
 void FireRingArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
   clock_ += dt;
-  sincePass_ += dt;
-  if (const FireRing* r = ring_.Get(); r && r->passes() != seenPasses_) {
-    seenPasses_ = r->passes();
-    sincePass_ = 0.0f;
+  if (passes_.Changed(ring_.Get(), &FireRing::passes, dt)) {
     if (engine::ParticleSystem* e = embers_.Get()) e->Emit(60);
   }
-  const float flare = std::max(0.0f, 1.0f - sincePass_ / 0.8f);
+  const float flare = std::max(0.0f, 1.0f - passes_.since / 0.8f);
+  if (engine::MeshRenderer* g = glow_.Get()) {
+    const float s = 1.0f + 0.05f * std::sin(clock_ * 7.0f) + 0.3f * flare;
+    g->transform().SetLocalScale({s * (squash + 0.25f), s, 1.0f});
+  }
+  if (!FramesAreDrawn(*this)) return;
   for (size_t i = 0; i < flames_.size(); ++i) {
     engine::MeshRenderer* f = flames_[i].Get();
     if (!f || f->mesh->vertices.size() != flameRest_[i].size()) continue;
@@ -138,10 +140,6 @@ void FireRingArt::Update() {
       f->mesh->vertices[v] = p;
     }
     f->mesh->MarkChanged();
-  }
-  if (engine::MeshRenderer* g = glow_.Get()) {
-    const float s = 1.0f + 0.05f * std::sin(clock_ * 7.0f) + 0.3f * flare;
-    g->transform().SetLocalScale({s * (squash + 0.25f), s, 1.0f});
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/level_objects/object_art_kit.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
@@ -40,8 +41,7 @@ class FireRingArt : public engine::Component {
   std::vector<std::vector<glm::vec3>> flameRest_;
   engine::Ref<engine::ParticleSystem> embers_;
   engine::Ref<engine::MeshRenderer> glow_;
-  int seenPasses_ = 0;
-  float sincePass_ = 1e6f;
+  CountWatch passes_;
   float clock_ = 0.0f;
 };
 

@@ -61,19 +61,16 @@ void ForcePointArt::Start() {
   AddArrow(m, dir * 0.45f, dir * 1.5f, 0.14f, engine::WithAlpha(color, 0.85f), -0.002f);
   marker_ = &marker->gameObject();
   markerGlow_ = marker;
-  if (point) seenPushes_ = point->pushes();
+  if (point) pushes_.seen = point->pushes();
 }
 
 void ForcePointArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
   clock_ += dt;
-  sincePush_ += dt;
-  if (const AddForce2Body* p = point_.Get(); p && p->pushes() != seenPushes_) {
-    seenPushes_ = p->pushes();
-    sincePush_ = 0.0f;
+  if (pushes_.Changed(point_.Get(), &AddForce2Body::pushes, dt)) {
     PlayClip(clip, volume);
   }
-  const float press = std::max(0.0f, 1.0f - sincePush_ / 0.3f);
+  const float press = std::max(0.0f, 1.0f - pushes_.since / 0.3f);
   if (engine::GameObject* b = button_.Get()) b->transform().SetLocalPosition({0.0f, 0.05f - 0.1f * press, 0.1f});
   if (engine::GameObject* mk = marker_.Get()) {
     const float pulse = 1.0f + 0.08f * std::sin(clock_ * 5.0f) + 0.7f * press;

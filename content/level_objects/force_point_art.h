@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/level_objects/object_art_kit.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
@@ -41,8 +42,7 @@ class ForcePointArt : public engine::Component {
   engine::Ref<engine::GameObject> button_;
   engine::Ref<engine::GameObject> marker_;
   engine::Ref<engine::MeshRenderer> markerGlow_;
-  int seenPushes_ = 0;
-  float sincePush_ = 1e6f;
+  CountWatch pushes_;
   float clock_ = 0.0f;
 };
 

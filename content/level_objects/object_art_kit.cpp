@@ -3,7 +3,9 @@
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
+#include "engine/core/runtime.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_service.h"
 #include "engine/render/shapes.h"
 #include "game/audio/music_manager.h"
 
@@ -107,6 +109,11 @@ engine::ParticleSystem* AddSparkEmitter(engine::GameObject& parent, const std::s
 void PlayClip(const std::string& clip, float volume) {
   if (clip.empty()) return;
   if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound(clip, false, volume);
+}
+
+bool FramesAreDrawn(const engine::Component& art) {
+  const engine::RenderService* render = art.gameObject().runtime().FindService<engine::RenderService>();
+  return !render || render->gathers();
 }
 
 float Scatter(int i, int salt) {

@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class Component;
 class GameObject;
 class Material;
 class ParticleSystem;
@@ -47,6 +48,29 @@ engine::ParticleSystem* AddSparkEmitter(engine::GameObject& parent, const std::s
 /// Plays `clip` (a name in the sound manager's table) once at `volume`; an empty name, or no
 /// sound manager, plays nothing.
 void PlayClip(const std::string& clip, float volume);
+
+/// The art's side of a count its object keeps (pushes, throws, blasts, passes): the count
+/// it saw last and the seconds since that count last changed.
+struct CountWatch {
+  int seen = 0;
+  float since = 1e6f;  ///< seconds; large until the first change
+
+  /// Adds `dt`; then, when `source` is there and its `count` differs from the one seen
+  /// last, takes the new count, starts `since` again and returns true.
+  template <class T>
+  bool Changed(const T* source, int (T::*count)() const, float dt) {
+    since += dt;
+    if (!source || (source->*count)() == seen) return false;
+    seen = (source->*count)();
+    since = 0.0f;
+    return true;
+  }
+};
+
+/// Whether frames are drawn at all: false in a headless run that takes no picture. Art that
+/// reshapes or recolours its meshes every frame skips that work then (its clocks and its
+/// reactions still run), since nobody sees it.
+bool FramesAreDrawn(const engine::Component& art);
 
 /// A fixed scatter in -1..1 for index `i` of pattern `salt`.
 float Scatter(int i, int salt);

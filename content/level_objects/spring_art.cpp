@@ -1,6 +1,7 @@
 #include "content/level_objects/spring_art.h"
 
 #include "content/level_objects/object_art_kit.h"
+#include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -28,6 +29,16 @@ const engine::Color kPlate = ColorFromHex(0x39404C);
 const engine::Color kYellow = ColorFromHex(0xFFC61A);
 
 constexpr float kPlateHeight = 0.22f;
+
+// The puffs of the spring and the blast box: carried with their object (a puff at a foot
+// that does not move) and drawn in turn with the rest of the see-through art, at most 40
+// alive.
+levels::BurstLook Puff(levels::BurstLook look) {
+  look.maxParticles = 40;
+  look.moveWithObject = true;
+  look.sortingOrder = 0;
+  return look;
+}
 constexpr float kSquashSeconds = 0.07f;
 constexpr float kRingSeconds = 0.9f;
 
@@ -64,23 +75,12 @@ void SpringArt::Awake() {
   AddHazardStripes(*top->mesh, {-half + 0.06f, 0.05f}, {half - 0.06f, kPlateHeight}, 0.28f, color, kYellow, -0.01f);
   top_ = &top->gameObject();
 
-  engine::ParticleSystem* dust = AddSparkEmitter(gameObject(), "SpringDust", {0.0f, 0.1f, depth - 0.1f}, 37u);
-  dust->shape.angle = 80.0f;
-  dust->shape.radius = half;
-  dust->main.loop = false;
-  dust->main.startLifetime = 0.6f;
-  dust->main.startLifetimeSpread = 0.3f;
-  dust->main.startSpeed = 2.2f;
-  dust->main.startSpeedSpread = 0.5f;
-  dust->main.startSize = 0.45f;
-  dust->main.startSizeSpread = 0.3f;
-  dust->main.startColor = ColorFromHex(0xD9CBB0, 0.75f);
-  dust->main.gravityModifier = 0.1f;
-  dust->main.maxParticles = 40;
-  dust->overLifetime.endColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
-  dust->overLifetime.endSize = 1.8f;
-  dust->gameObject().SetActive(true);
-  dust_ = dust;
+  // A puff at the spring's foot, staying there as it spreads.
+  dust_ = levels::AddBurst(gameObject(), "SpringDust", {0.0f, 0.1f, depth - 0.1f},
+                           Puff({.color = ColorFromHex(0xD9CBB0, 0.75f), .count = 24, .speed = 2.2f, .size = 0.45f,
+                                 .endSize = 1.8f, .lifetime = 0.6f, .gravity = 0.1f, .radius = half,
+                                 .sizeSpread = 0.3f, .coneAngle = 80.0f}),
+                           37u);
   Pose(1.0f);
 }
 
@@ -92,17 +92,14 @@ void SpringArt::Pose(float stretch) {
 
 void SpringArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
-  sinceThrow_ += dt;
-  if (const SpringCar* s = spring_.Get(); s && s->throws() != seenThrows_) {
-    seenThrows_ = s->throws();
-    sinceThrow_ = 0.0f;
+  if (throws_.Changed(spring_.Get(), &SpringCar::throws, dt)) {
     if (engine::ParticleSystem* d = dust_.Get()) d->Emit(24);
   }
-  if (sinceThrow_ < kSquashSeconds) {
-    Pose(1.0f - 0.55f * EaseOutCubic(sinceThrow_ / kSquashSeconds));
-  } else if (sinceThrow_ < kSquashSeconds + kRingSeconds) {
+  if (throws_.since < kSquashSeconds) {
+    Pose(1.0f - 0.55f * EaseOutCubic(throws_.since / kSquashSeconds));
+  } else if (throws_.since < kSquashSeconds + kRingSeconds) {
     // Let go from the squash: out past its rest, then a dying ring around it.
-    const float t = (sinceThrow_ - kSquashSeconds) / kRingSeconds;
+    const float t = (throws_.since - kSquashSeconds) / kRingSeconds;
     Pose(1.0f - 0.55f * std::exp(-4.5f * t) * std::cos(t * 14.0f));
   } else if (stretch_ != 1.0f) {
     Pose(1.0f);
@@ -139,57 +136,36 @@ void BlastArt::Start() {
   flash->gameObject().SetActive(false);
   flash_ = &flash->gameObject();
 
-  engine::ParticleSystem* smoke = AddSparkEmitter(gameObject(), "BlastSmoke", {mx + dir * s * 0.45f, s * 0.52f, depth - 0.15f}, 91u);
-  smoke->transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f * dir});
-  smoke->shape.angle = 28.0f;
-  smoke->shape.radius = s * 0.15f;
-  smoke->main.loop = false;
-  smoke->main.startLifetime = 1.0f;
-  smoke->main.startLifetimeSpread = 0.35f;
-  smoke->main.startSpeed = 4.0f;
-  smoke->main.startSpeedSpread = 0.5f;
-  smoke->main.startSize = 0.7f;
-  smoke->main.startSizeSpread = 0.3f;
-  smoke->main.startColor = ColorFromHex(0x9AA0A8, 0.7f);
-  smoke->main.gravityModifier = -0.05f;
-  smoke->main.maxParticles = 40;
-  smoke->overLifetime.endColor = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
-  smoke->overLifetime.endSize = 2.4f;
-  smoke->gameObject().SetActive(true);
-  smoke_ = smoke;
-
-  engine::ParticleSystem* sparks = AddSparkEmitter(gameObject(), "BlastSparks", {mx + dir * s * 0.45f, s * 0.52f, depth - 0.16f}, 93u);
-  sparks->transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f * dir});
-  sparks->shape.angle = 35.0f;
-  sparks->shape.radius = 0.1f;
-  sparks->main.loop = false;
-  sparks->main.startLifetime = 0.45f;
-  sparks->main.startSpeed = 9.0f;
-  sparks->main.startSpeedSpread = 0.4f;
-  sparks->main.startSize = 0.18f;
-  sparks->main.startColor = ColorFromHex(0xFFD27A);
-  sparks->main.gravityModifier = 0.6f;
-  sparks->main.maxParticles = 40;
-  sparks->overLifetime.endColor = glm::vec4(1.0f, 0.5f, 0.2f, 0.0f);
-  sparks->gameObject().SetActive(true);
-  sparks_ = sparks;
-  if (bomb_) seenBlasts_ = bomb_->blasts();
+  // Smoke and sparks out of the muzzle, the way it shoves.
+  const glm::vec3 muzzle(mx + dir * s * 0.45f, s * 0.52f, depth - 0.15f);
+  smoke_ = levels::AddBurst(gameObject(), "BlastSmoke", muzzle,
+                            Puff({.color = ColorFromHex(0x9AA0A8, 0.7f), .count = 26, .speed = 4.0f, .size = 0.7f,
+                                  .endSize = 2.4f, .lifetime = 1.0f, .gravity = -0.05f, .radius = s * 0.15f,
+                                  .lifetimeSpread = 0.35f, .sizeSpread = 0.3f, .coneAngle = 28.0f}),
+                            91u);
+  sparks_ = levels::AddBurst(gameObject(), "BlastSparks", {muzzle.x, muzzle.y, depth - 0.16f},
+                             Puff({.color = ColorFromHex(0xFFD27A), .endColor = glm::vec4(1.0f, 0.5f, 0.2f, 0.0f),
+                                   .count = 30, .speed = 9.0f, .size = 0.18f, .endSize = 1.0f, .lifetime = 0.45f,
+                                   .gravity = 0.6f, .radius = 0.1f, .lifetimeSpread = 0.0f, .speedSpread = 0.4f,
+                                   .sizeSpread = 0.0f, .coneAngle = 35.0f}),
+                             93u);
+  for (engine::ParticleSystem* burst : {smoke_.Get(), sparks_.Get()}) {
+    burst->transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f * dir});
+  }
+  if (bomb_) blasts_.seen = bomb_->blasts();
 }
 
 void BlastArt::Update() {
-  sinceBlast_ += gameObject().runtime().time().deltaTime;
-  if (const ForwardBomb* b = bomb_.Get(); b && b->blasts() != seenBlasts_) {
-    seenBlasts_ = b->blasts();
-    sinceBlast_ = 0.0f;
+  if (blasts_.Changed(bomb_.Get(), &ForwardBomb::blasts, gameObject().runtime().time().deltaTime)) {
     if (engine::ParticleSystem* p = smoke_.Get()) p->Emit(26);
     if (engine::ParticleSystem* p = sparks_.Get()) p->Emit(30);
     PlayClip(clip, volume);
   }
   if (engine::GameObject* f = flash_.Get()) {
-    const bool on = sinceBlast_ < 0.18f;
+    const bool on = blasts_.since < 0.18f;
     if (f->activeSelf() != on) f->SetActive(on);
     if (on) {
-      const float k = 0.6f + 0.8f * sinceBlast_ / 0.18f;
+      const float k = 0.6f + 0.8f * blasts_.since / 0.18f;
       f->transform().SetLocalScale({k, k, 1.0f});
     }
   }

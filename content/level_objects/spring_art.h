@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/level_objects/object_art_kit.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
@@ -41,8 +42,7 @@ class SpringArt : public engine::Component {
   engine::Ref<engine::GameObject> coil_;
   engine::Ref<engine::GameObject> top_;
   engine::Ref<engine::ParticleSystem> dust_;
-  int seenThrows_ = 0;
-  float sinceThrow_ = 1e6f;
+  CountWatch throws_;
   float stretch_ = 1.0f;
 };
 
@@ -68,8 +68,7 @@ class BlastArt : public engine::Component {
   engine::Ref<engine::GameObject> flash_;
   engine::Ref<engine::ParticleSystem> smoke_;
   engine::Ref<engine::ParticleSystem> sparks_;
-  int seenBlasts_ = 0;
-  float sinceBlast_ = 1e6f;
+  CountWatch blasts_;
 };
 
 }  // namespace content::level_objects

@@ -80,11 +80,10 @@ void LiftZoneArt::Awake() {
 void LiftZoneArt::Update() {
   const float dt = gameObject().runtime().time().deltaTime;
   clock_ += dt;
-  const bool lifting = zone_ && zone_->liftedSteps() != seenSteps_;
-  if (zone_) seenSteps_ = zone_->liftedSteps();
+  const bool lifting = steps_.Changed(zone_.Get(), &TestBridge::liftedSteps, dt);
   lit_ = std::clamp(lit_ + (lifting ? 4.0f : -2.0f) * dt, 0.0f, 1.0f);
   engine::MeshRenderer* r = chevrons_.Get();
-  if (!r || r->mesh->vertices.size() != chevronRest_.size()) return;
+  if (!r || r->mesh->vertices.size() != chevronRest_.size() || !FramesAreDrawn(*this)) return;
   // The chevrons drift up one gap a second, wrapping at the top.
   const float rise = std::fmod(clock_ * (1.0f + 2.0f * lit_), kChevronGap);
   for (size_t v = 0; v < chevronRest_.size(); ++v) {
@@ -167,7 +166,7 @@ void LeanZoneArt::Update() {
   clock_ += dt;
   lit_ = std::clamp(lit_ + (Holding() ? 5.0f : -2.0f) * dt, 0.0f, 1.0f);
   engine::MeshRenderer* r = sign_.Get();
-  if (!r || r->mesh->colors.size() != signRest_.size()) return;
+  if (!r || r->mesh->colors.size() != signRest_.size() || !FramesAreDrawn(*this)) return;
   const float glow = 0.55f + 0.15f * std::sin(clock_ * 4.0f) + 0.45f * lit_;
   for (size_t v = 0; v < signRest_.size(); ++v) {
     r->mesh->colors[v] = engine::WithAlpha(signRest_[v], std::min(1.0f, signRest_[v].a * glow));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/level_objects/object_art_kit.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
@@ -38,7 +39,7 @@ class LiftZoneArt : public engine::Component {
   std::vector<glm::vec3> chevronRest_;
   std::vector<engine::Color> chevronColors_;
   engine::Ref<engine::ParticleSystem> motes_;
-  int seenSteps_ = 0;
+  CountWatch steps_;
   float lit_ = 0.0f;
   float clock_ = 0.0f;
 };

@@ -1,6 +1,8 @@
 #include "content/levels/explosion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
@@ -16,57 +18,50 @@ namespace {
 
 using engine::ColorFromHex;
 
-BurstLook FireLook(float size) {
-  BurstLook look;
-  look.color = ColorFromHex(0xFF9A1E, 0.95f);
-  look.endColor = ColorFromHex(0xB81E0A, 0.0f);
-  look.count = 46;
-  look.speed = size * 2.6f;
-  look.size = size * 0.42f;
-  look.endSize = 2.3f;
-  look.lifetime = 0.55f;
-  look.gravity = -0.15f;
-  look.radius = size * 0.18f;
-  // Blended, so the fire keeps its colour against a bright sky.
-  return look;
-}
+// One part of the blast: its look for a fireball `size` across, where it leaves from and
+// the seed of its scatter. Smoke first, so the flames drawn after it glow on top.
+struct BlastPart {
+  const char* name;
+  float z;
+  std::uint32_t seed;
+  engine::Color color;
+  engine::Color endColor;
+  int count;
+  float speed, size, endSize, lifetime, gravity, radius;  // speed, size and radius per unit of `size`
+  bool flame;  // added light, not blended colour
+};
 
-BurstLook SmokeLook(float size) {
-  BurstLook look;
-  look.color = ColorFromHex(0x4A4644, 0.7f);
-  look.endColor = ColorFromHex(0x9A9590, 0.0f);
-  look.count = 26;
-  look.speed = size * 1.0f;
-  look.size = size * 0.35f;
-  look.endSize = 3.6f;
-  look.lifetime = 1.8f;
-  look.gravity = -0.06f;
-  look.radius = size * 0.25f;
-  return look;
-}
+const BlastPart kParts[] = {
+    {"Smoke", -0.1f, 41u, ColorFromHex(0x4A4644, 0.7f), ColorFromHex(0x9A9590, 0.0f), 26, 1.0f, 0.35f, 3.6f, 1.8f,
+     -0.06f, 0.25f, false},
+    // Blended, so the fire keeps its colour against a bright sky.
+    {"Fire", -0.3f, 43u, ColorFromHex(0xFF9A1E, 0.95f), ColorFromHex(0xB81E0A, 0.0f), 46, 2.6f, 0.42f, 2.3f, 0.55f,
+     -0.15f, 0.18f, false},
+    {"Debris", -0.35f, 47u, ColorFromHex(0xFFE58A), ColorFromHex(0xFF6A1A, 0.0f), 34, 4.2f, 0.06f, 0.5f, 0.9f, 1.1f,
+     0.1f, true},
+};
 
-BurstLook DebrisLook(float size) {
+BurstLook LookOf(const BlastPart& part, float size) {
   BurstLook look;
-  look.color = ColorFromHex(0xFFE58A);
-  look.endColor = ColorFromHex(0xFF6A1A, 0.0f);
-  look.count = 34;
-  look.speed = size * 4.2f;
-  look.size = size * 0.06f;
-  look.endSize = 0.5f;
-  look.lifetime = 0.9f;
-  look.gravity = 1.1f;
-  look.radius = size * 0.1f;
-  look.material = FlameMaterial();
+  look.color = part.color;
+  look.endColor = part.endColor;
+  look.count = part.count;
+  look.speed = size * part.speed;
+  look.size = size * part.size;
+  look.endSize = part.endSize;
+  look.lifetime = part.lifetime;
+  look.gravity = part.gravity;
+  look.radius = size * part.radius;
+  if (part.flame) look.material = FlameMaterial();
   return look;
 }
 
 }  // namespace
 
 void ExplosionEffect::Awake() {
-  // Smoke first, so the flames drawn after it glow on top.
-  smoke_ = AddBurst(gameObject(), "Smoke", {0.0f, 0.6f, -0.1f}, SmokeLook(size), 41u);
-  fire_ = AddBurst(gameObject(), "Fire", {0.0f, 0.6f, -0.3f}, FireLook(size), 43u);
-  debris_ = AddBurst(gameObject(), "Debris", {0.0f, 0.6f, -0.35f}, DebrisLook(size), 47u);
+  for (size_t i = 0; i < std::size(kParts); ++i) {
+    bursts_[i] = AddBurst(gameObject(), kParts[i].name, {0.0f, 0.6f, kParts[i].z}, LookOf(kParts[i], size), kParts[i].seed);
+  }
   engine::MeshRenderer* flash = AddArtChild(gameObject(), "Flash", {0.0f, 0.6f, -0.4f}, GlowMaterial());
   engine::shapes::AddCircle(*flash->mesh, {0.0f, 0.0f}, size, ColorFromHex(0xFF9A2E, 0.3f), 40, 0.0f);
   engine::shapes::AddCircle(*flash->mesh, {0.0f, 0.0f}, size * 0.5f, ColorFromHex(0xFFE9A0, 0.5f), 32, -0.001f);
@@ -89,14 +84,15 @@ void ExplosionEffect::OnDisable() { pending_ = false; }
 void ExplosionEffect::Update() {
   if (pending_) {
     pending_ = false;
-    for (engine::ParticleSystem* p : {smoke_.Get(), fire_.Get(), debris_.Get()}) {
+    for (const engine::Ref<engine::ParticleSystem>& burst : bursts_) {
+      engine::ParticleSystem* p = burst.Get();
       if (!p) continue;
       // Thrown from where the blast is now, in case the object moved since the last one.
       p->transform().SetLocalPosition({0.0f, 0.6f, p->transform().localPosition().z});
     }
-    if (engine::ParticleSystem* p = smoke_.Get()) p->Emit(SmokeLook(size).count);
-    if (engine::ParticleSystem* p = fire_.Get()) p->Emit(FireLook(size).count);
-    if (engine::ParticleSystem* p = debris_.Get()) p->Emit(DebrisLook(size).count);
+    for (size_t i = 0; i < std::size(kParts); ++i) {
+      if (engine::ParticleSystem* p = bursts_[i].Get()) p->Emit(kParts[i].count);
+    }
     ++blasts_;
   }
   engine::GameObject* f = flash_.Get();

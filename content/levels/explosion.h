@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -21,9 +23,9 @@ class ExplosionEffect : public engine::Component {
   static constexpr float kFlashSeconds = 0.3f;
   static constexpr const char* kTemplatePath = "Prefabs/Explosion";
 
-  engine::ParticleSystem* fire() const { return fire_.Get(); }
-  engine::ParticleSystem* smoke() const { return smoke_.Get(); }
-  engine::ParticleSystem* debris() const { return debris_.Get(); }
+  engine::ParticleSystem* smoke() const { return bursts_[0].Get(); }
+  engine::ParticleSystem* fire() const { return bursts_[1].Get(); }
+  engine::ParticleSystem* debris() const { return bursts_[2].Get(); }
   engine::GameObject* flash() const { return flash_.Get(); }
   /// Blasts shown so far.
   int blasts() const { return blasts_; }
@@ -35,9 +37,8 @@ class ExplosionEffect : public engine::Component {
   void Update() override;
 
  private:
-  engine::Ref<engine::ParticleSystem> fire_;
-  engine::Ref<engine::ParticleSystem> smoke_;
-  engine::Ref<engine::ParticleSystem> debris_;
+  // Smoke, fire and debris, in the order they are drawn.
+  std::array<engine::Ref<engine::ParticleSystem>, 3> bursts_;
   engine::Ref<engine::GameObject> flash_;
   float age_ = 0.0f;
   int blasts_ = 0;

@@ -9,11 +9,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collider2d.h"
-#include "engine/physics/collision2d.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
 
 namespace content::levels {
@@ -75,7 +72,7 @@ void GearArt::Awake() {
   engine::shapes::AddCircle(m, {0.0f, 0.0f}, radius * 0.26f, Mix(color, kBlack, 0.2f), 32, -0.004f);
   AddBolt(m, {0.0f, 0.0f}, radius * 0.13f, Mix(color, kWhite, 0.35f), -0.006f);
   wheel_ = &r->gameObject();
-  sparks_ = AddBurst(gameObject(), "Sparks", {0.0f, 0.0f, depth - 0.2f}, SparkLook(), 13u);
+  AddSparks({0.0f, 0.0f, depth - 0.2f}, 13u);
 }
 
 void GearArt::Update() {
@@ -83,20 +80,10 @@ void GearArt::Update() {
     w->transform().Rotate(glm::vec3(0.0f, 0.0f, spin * engine::Time::deltaTime()));
 }
 
-void GearArt::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  const engine::GameObject* hit = collision.gameObject;
-  if (!hit || (hit->layer() != engine::Layers::Player && hit->layer() != engine::Layers::Enemy)) return;
-  if (engine::ParticleSystem* burst = sparks_.Get()) {
-    const glm::vec2 at = collision.contacts.empty() ? glm::vec2(transform().position()) : collision.contacts[0].point;
-    FireBurst(*burst, at, SparkLook().count);
-  }
+bool GearArt::SparksFor(const engine::GameObject* hit) const {
+  return hit && (hit->layer() == engine::Layers::Player || hit->layer() == engine::Layers::Enemy);
 }
 
-void GearArt::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!IsPlayerObject(&other.gameObject())) return;
-  if (engine::ParticleSystem* burst = sparks_.Get()) {
-    FireBurst(*burst, glm::vec2(other.transform().position()), SparkLook().count);
-  }
-}
+bool GearArt::SparksForTrigger(const engine::GameObject* part) const { return IsPlayerObject(part); }
 
 }  // namespace content::levels

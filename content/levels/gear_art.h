@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "content/levels/touch_sparks.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
 
 namespace engine {
 class GameObject;
-class ParticleSystem;
 }  // namespace engine
 
 namespace content::levels {
@@ -15,7 +14,7 @@ namespace content::levels {
 /// turning at `spin` degrees per second of game time, `depth` behind the riding plane
 /// (0: in it). With a `postLength` it turns on a steel girder of that length, `postAngle`
 /// degrees from +x, standing behind it. Sparks fly where the player touches it.
-class GearArt : public engine::Component {
+class GearArt : public TouchSparksArt {
  public:
   float radius = 2.2f;
   int teeth = 12;
@@ -28,18 +27,16 @@ class GearArt : public engine::Component {
   engine::Color darkColor = engine::ColorFromHex(0x6B4A14);
 
   engine::GameObject* wheel() const { return wheel_.Get(); }
-  engine::ParticleSystem* sparks() const { return sparks_.Get(); }
-
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-  void OnTriggerEnter2D(engine::Collider2D& other) override;
 
  protected:
   void Awake() override;
   void Update() override;
+  /// AI riders too, like the gear itself; its trigger sparks for the player.
+  bool SparksFor(const engine::GameObject* hit) const override;
+  bool SparksForTrigger(const engine::GameObject* part) const override;
 
  private:
   engine::Ref<engine::GameObject> wheel_;
-  engine::Ref<engine::ParticleSystem> sparks_;
 };
 
 }  // namespace content::levels

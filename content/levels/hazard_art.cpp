@@ -134,29 +134,37 @@ engine::ParticleSystem* AddBurst(engine::GameObject& parent, const std::string& 
   engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
   go->SetLayer(parent.layer());
   go->transform().SetLocalPosition(localPosition);
+  go->SetActive(false);
   auto* p = go->AddComponent<engine::ParticleSystem>();
   p->material = look.material ? look.material : SparkMaterial();
   p->randomSeed = seed;
-  p->sortingOrder = 15;
+  p->sortingOrder = look.sortingOrder;
   p->main.playOnAwake = false;
   p->main.loop = false;
   p->main.duration = look.lifetime;
   p->main.startLifetime = look.lifetime;
-  p->main.startLifetimeSpread = 0.3f;
+  p->main.startLifetimeSpread = look.lifetimeSpread;
   p->main.startSpeed = look.speed;
-  p->main.startSpeedSpread = 0.5f;
+  p->main.startSpeedSpread = look.speedSpread;
   p->main.startSize = look.size;
-  p->main.startSizeSpread = 0.4f;
+  p->main.startSizeSpread = look.sizeSpread;
   p->main.startColor = look.color;
   p->main.gravityModifier = look.gravity;
-  p->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  p->main.maxParticles = std::max(look.count * 3, 16);
+  p->main.simulationSpace = look.moveWithObject ? engine::ParticleSystemSimulationSpace::Local
+                                                : engine::ParticleSystemSimulationSpace::World;
+  p->main.maxParticles = look.maxParticles > 0 ? look.maxParticles : std::max(look.count * 3, 16);
   p->emission.rateOverTime = 0.0f;
-  p->shape.shapeType = engine::ParticleSystemShapeType::Circle;
+  if (look.coneAngle > 0.0f) {
+    p->shape.shapeType = engine::ParticleSystemShapeType::Cone;
+    p->shape.angle = look.coneAngle;
+  } else {
+    p->shape.shapeType = engine::ParticleSystemShapeType::Circle;
+  }
   p->shape.radius = look.radius;
   p->overLifetime.enabled = true;
   p->overLifetime.endColor = look.endColor;
   p->overLifetime.endSize = look.endSize;
+  go->SetActive(true);
   return p;
 }
 

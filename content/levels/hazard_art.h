@@ -41,15 +41,25 @@ struct BurstLook {
   float endSize = 1.0f;                        ///< multiplies size at death
   float lifetime = 0.6f;                       ///< seconds
   float gravity = 0.0f;                        ///< multiplies the world's gravity
-  float radius = 0.2f;                         ///< of the circle the particles leave from
-  std::shared_ptr<engine::Material> material;  ///< soft dots blended when null
+  float radius = 0.2f;                         ///< of the circle the particles leave from (a cone's base jitter)
+  std::shared_ptr<engine::Material> material = nullptr;  ///< soft dots blended when null
+  float lifetimeSpread = 0.3f;                 ///< ± fraction of `lifetime` per particle
+  float speedSpread = 0.5f;                    ///< ± fraction of `speed`
+  float sizeSpread = 0.4f;                     ///< ± fraction of `size`
+  /// Above 0: thrown within this many degrees of the object's up axis instead of all round.
+  float coneAngle = 0.0f;
+  int maxParticles = 0;                        ///< alive at once; 0: three bursts' worth (at least 16)
+  /// Particles move with the object (a puff at a fixed foot) instead of staying where thrown.
+  bool moveWithObject = false;
+  int sortingOrder = 15;                       ///< among see-through things: lower first
 };
 
 /// Hot sparks thrown where metal meets a rider: saws, spiked balls, gears.
 BurstLook SparkLook();
 
 /// A particle system on a fresh child that only emits when told (Emit), in world space so
-/// its particles stay where they were thrown while the object moves on.
+/// its particles stay where they were thrown while the object moves on (unless the look
+/// says otherwise). Configured before it wakes, so its seed takes.
 engine::ParticleSystem* AddBurst(engine::GameObject& parent, const std::string& name, glm::vec3 localPosition,
                                  const BurstLook& look, std::uint32_t seed);
 /// Moves the burst's object to `world` (x, y; its depth is kept) and emits `count` particles.

@@ -8,9 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collision2d.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
 
 namespace content::levels {
@@ -63,20 +61,12 @@ void SawBladeArt::Awake() {
   AddBolt(m, {0.0f, 0.0f}, radius * 0.1f, ColorFromHex(0xD9DDE2), -0.01f);
   blade_ = &r->gameObject();
 
-  sparks_ = AddBurst(gameObject(), "Sparks", {0.0f, 0.0f, -0.2f}, SparkLook(), 7u);
+  AddSparks({0.0f, 0.0f, -0.2f}, 7u);
 }
 
 void SawBladeArt::Update() {
   if (engine::GameObject* b = blade_.Get())
     b->transform().Rotate(glm::vec3(0.0f, 0.0f, spin * engine::Time::deltaTime()));
-}
-
-void SawBladeArt::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  if (!IsPlayerObject(collision.gameObject)) return;
-  engine::ParticleSystem* burst = sparks_.Get();
-  if (!burst) return;
-  const glm::vec2 at = collision.contacts.empty() ? glm::vec2(transform().position()) : collision.contacts[0].point;
-  FireBurst(*burst, at, SparkLook().count);
 }
 
 }  // namespace content::levels

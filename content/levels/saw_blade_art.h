@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "content/levels/touch_sparks.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
 
 namespace engine {
 class GameObject;
-class ParticleSystem;
 }  // namespace engine
 
 namespace content::levels {
@@ -16,7 +15,7 @@ namespace content::levels {
 /// (negative: clockwise, the way a blade cuts towards a rider coming from the left). With a
 /// `postLength` it hangs on a dark arm, `postAngle` degrees from +x, standing `depth`
 /// behind the blade. Sparks fly where the player touches it.
-class SawBladeArt : public engine::Component {
+class SawBladeArt : public TouchSparksArt {
  public:
   float radius = 1.6f;
   int teeth = 18;
@@ -28,9 +27,6 @@ class SawBladeArt : public engine::Component {
   engine::Color hubColor = engine::ColorFromHex(0xD8342B);
 
   engine::GameObject* blade() const { return blade_.Get(); }
-  engine::ParticleSystem* sparks() const { return sparks_.Get(); }
-
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
  protected:
   void Awake() override;
@@ -38,7 +34,6 @@ class SawBladeArt : public engine::Component {
 
  private:
   engine::Ref<engine::GameObject> blade_;
-  engine::Ref<engine::ParticleSystem> sparks_;
 };
 
 }  // namespace content::levels

@@ -9,9 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/physics/collision2d.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/shapes.h"
 
 namespace content::levels {
@@ -72,7 +70,7 @@ void SpikedBallArt::Awake() {
     AddBolt(m, glm::vec2(std::cos(a), std::sin(a)) * radius * 0.6f, radius * 0.08f, Mix(color, kWhite, 0.45f), -0.006f);
   }
   ball_ = &r->gameObject();
-  sparks_ = AddBurst(gameObject(), "Sparks", {0.0f, 0.0f, -0.2f}, SparkLook(), 11u);
+  AddSparks({0.0f, 0.0f, -0.2f}, 11u);
 }
 
 void SpikedBallArt::Update() {
@@ -81,14 +79,6 @@ void SpikedBallArt::Update() {
   clock_ += engine::Time::deltaTime();
   const float angle = rock * std::sin(clock_ * glm::two_pi<float>() / rockSeconds);
   b->transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
-}
-
-void SpikedBallArt::OnCollisionEnter2D(const engine::Collision2D& collision) {
-  if (!IsPlayerObject(collision.gameObject)) return;
-  if (engine::ParticleSystem* burst = sparks_.Get()) {
-    const glm::vec2 at = collision.contacts.empty() ? glm::vec2(transform().position()) : collision.contacts[0].point;
-    FireBurst(*burst, at, SparkLook().count);
-  }
 }
 
 }  // namespace content::levels

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "content/levels/touch_sparks.h"
 #include "engine/core/object.h"
 #include "engine/render/color.h"
 
 namespace engine {
 class GameObject;
-class ParticleSystem;
 }  // namespace engine
 
 namespace content::levels {
@@ -15,7 +14,7 @@ namespace content::levels {
 /// bright spikes reaching `spikeLength` beyond `radius`, rocking slowly. With a
 /// `chainLength` it hangs from a chain of that length straight up to a bracket, drawn
 /// `depth` behind the ball. Sparks fly where the player touches it.
-class SpikedBallArt : public engine::Component {
+class SpikedBallArt : public TouchSparksArt {
  public:
   float radius = 1.0f;
   int spikes = 12;
@@ -29,9 +28,6 @@ class SpikedBallArt : public engine::Component {
   engine::Color spikeColor = engine::ColorFromHex(0xDADFE5);
 
   engine::GameObject* ball() const { return ball_.Get(); }
-  engine::ParticleSystem* sparks() const { return sparks_.Get(); }
-
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
  protected:
   void Awake() override;
@@ -39,7 +35,6 @@ class SpikedBallArt : public engine::Component {
 
  private:
   engine::Ref<engine::GameObject> ball_;
-  engine::Ref<engine::ParticleSystem> sparks_;
   float clock_ = 0.0f;
 };
 

@@ -110,20 +110,23 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Step(float dt) {
   if (dt <= 0.0f) return;
-  // Age and move first so particles emitted in this step start from their origin.
-  const glm::vec3 gravity(0.0f, -9.81f * main.gravityModifier, 0.0f);
-  const glm::vec3 g = main.simulationSpace == ParticleSystemSimulationSpace::World
-                          ? gravity
-                          : transform().InverseTransformDirection(gravity);
-  size_t w = 0;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    if (p.age >= p.lifetime) continue;
-    p.velocity += g * dt;
-    p.position += p.velocity * dt;
-    particles_[w++] = p;
+  // Age and move first so particles emitted in this step start from their origin. Most
+  // systems sit idle between bursts; with nothing alive there is no gravity to work out.
+  if (!particles_.empty()) {
+    const glm::vec3 gravity(0.0f, -9.81f * main.gravityModifier, 0.0f);
+    const glm::vec3 g = main.simulationSpace == ParticleSystemSimulationSpace::World
+                            ? gravity
+                            : transform().InverseTransformDirection(gravity);
+    size_t w = 0;
+    for (Particle& p : particles_) {
+      p.age += dt;
+      if (p.age >= p.lifetime) continue;
+      p.velocity += g * dt;
+      p.position += p.velocity * dt;
+      particles_[w++] = p;
+    }
+    particles_.resize(w);
   }
-  particles_.resize(w);
 
   if (!playing_) return;
   const float before = time_;

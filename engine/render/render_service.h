@@ -53,6 +53,9 @@ class RenderService final : public Service {
   /// Off: the render phase does nothing while no window is attached. Headless runs that
   /// take no screenshot use it, since gathering geometry nobody sees is most of their cost.
   void SetGatherWithoutWindow(bool on) { gatherWithoutWindow_ = on; }
+  /// False while the render phase does nothing (no window and gathering off): whatever
+  /// only changes how a frame looks can be left undone.
+  bool gathers() const { return window_ != nullptr || gatherWithoutWindow_; }
 
   /// Saves the frame as a PNG once it is drawn: this frame, or the first frame whose
   /// unscaled time reaches `atUnscaledTime` seconds.

@@ -55,18 +55,23 @@ void OnSleepingCopy(const engine::Template& templ, F check) {
   engine::DestroyImmediate(holder);
 }
 
-// Level objects placed without a setting they need: the document reads, the object does
-// nothing, and the designer is told which one (the build goes on).
-void ReportSettingGaps(const engine::GameObject& copy, const std::string& path) {
-  for (const std::string& line : level_objects::SettingProblems(copy, path)) engine::Log::Error(line);
+// Level objects placed without a setting they need: the document reads, and the designer
+// is told which one. A gap leaves an object that does nothing and the build goes on; a
+// missing reference the object is nothing without comes back, to refuse the build.
+std::vector<std::string> CheckSettingGaps(const engine::GameObject& copy, const std::string& path) {
+  level_objects::SettingReport report = level_objects::CheckSettings(copy, path);
+  for (const std::string& line : report.gaps) engine::Log::Error(line);
+  return std::move(report.refusals);
 }
 
-// What an instance of `level` would lack for play; its settings gaps are reported too.
-std::vector<std::string> CheckPlayable(const engine::Template& level, const std::string& path) {
+// What an instance of `template` would lack: for play when `level` is set, and the
+// settings its objects cannot do without.
+std::vector<std::string> CheckInstance(const engine::Template& templ, const std::string& path, bool level) {
   std::vector<std::string> missing;
-  OnSleepingCopy(level, [&](engine::GameObject& copy) {
-    missing = MissingForPlay(copy);
-    ReportSettingGaps(copy, path);
+  OnSleepingCopy(templ, [&](engine::GameObject& copy) {
+    if (level) missing = MissingForPlay(copy);
+    const std::vector<std::string> refused = CheckSettingGaps(copy, path);
+    missing.insert(missing.end(), refused.begin(), refused.end());
   });
   return missing;
 }
@@ -184,10 +189,13 @@ engine::Routine LevelConfig::InitLevelByIdAsync(int levelId, engine::Transform* 
     co_return;
   }
   if (level) {
-    const std::vector<std::string> unplayable = CheckPlayable(*level, levelPath);
+    const std::vector<std::string> unplayable = CheckInstance(*level, levelPath, true);
     missing.insert(missing.end(), unplayable.begin(), unplayable.end());
   }
-  if (reset) OnSleepingCopy(*reset, [&](engine::GameObject& copy) { ReportSettingGaps(copy, resetPath); });
+  if (reset) {
+    const std::vector<std::string> refused = CheckInstance(*reset, resetPath, false);
+    missing.insert(missing.end(), refused.begin(), refused.end());
+  }
   if (!missing.empty()) {
     engine::Log::Errorf("LevelConfig: level {} cannot be built: {}", levelId, fmt::join(missing, "; "));
     co_return;
@@ -220,7 +228,10 @@ engine::GameObject* LevelConfig::InitPVELevelById(int pveId, engine::Transform* 
                         pveId, bg, levelBgObj.size());
     return nullptr;
   }
-  OnSleepingCopy(*track, [&](engine::GameObject& copy) { ReportSettingGaps(copy, path); });
+  if (const std::vector<std::string> refused = CheckInstance(*track, path, false); !refused.empty()) {
+    engine::Log::Errorf("LevelConfig: track {} cannot be built: {}", pveId, fmt::join(refused, "; "));
+    return nullptr;
+  }
   engine::GameObject* trackObj = engine::Instantiate(*track, parent);
   if (themed) engine::Instantiate(*levelBgObj[static_cast<size_t>(bg)], &trackObj->transform());
   engine::Instantiate(*pveLevelRoot, parent);

@@ -5,11 +5,15 @@
 #include "content/level_objects/boost_pad_art.h"
 #include "content/level_objects/spring_art.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_service.h"
 #include "engine/render/particle_system.h"
 #include "game/level_objects/speed_up.h"
 #include "game/level_objects/spring.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +154,64 @@ TEST_F(ForceArtTest, TheSilentObjectsLooksPlayTheClipTheLevelGivesThem) {
     engine::DestroyImmediate(&rider->gameObject());
     if (engine::GameObject* sound = engine::GameObject::Find("Sound")) engine::DestroyImmediate(sound);
   }
+}
+
+// A headless run without a picture leaves the looks' per-frame mesh work undone; the first
+// frame drawn after such a stretch must still be the frame a run drawn throughout shows.
+TEST_F(ForceArtTest, LooksLeftUnseenForAWhileDrawTheFrameTheyWouldHaveDrawn) {
+  const json doc = {{"children",
+                     {{{"name", "Pad"}, {"position", {90.0, 0.0}},
+                       {"components", {{{"type", "SpeedUp"}, {"forceMagnitude", 1}, {"x", 1}}, {{"type", "BoostPadArt"}}}}},
+                      {{"name", "Ring"}, {"position", {100.0, 0.0}},
+                       {"components", {{{"type", "FireRing"}}, {{"type", "FireRingArt"}}}}},
+                      {{"name", "Zone"}, {"position", {110.0, 0.0}},
+                       {"components", {{{"type", "TestBridge"}}, {{"type", "LiftZoneArt"}, {"size", {2, 3}}}}}},
+                      {{"name", "Lean"}, {"position", {120.0, 0.0}},
+                       {"components", {{{"type", "ChangeBikeRotation"}}, {{"type", "LeanZoneArt"}}}}}}}};
+  struct Shape {
+    std::string path;
+    std::vector<glm::vec3> vertices;
+    std::vector<engine::Color> colors;
+    std::uint32_t version;
+  };
+  const auto shapes = [](engine::GameObject* placed) {
+    std::vector<Shape> out;
+    for (const engine::MeshRenderer* r : placed->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+      out.push_back({r->gameObject().Path(), r->mesh->vertices, r->mesh->colors, r->mesh->version()});
+    }
+    return out;
+  };
+  engine::RenderService& render = rt->GetService<engine::RenderService>();
+
+  // Drawn all along.
+  engine::GameObject* seen = Place(doc, "Seen");
+  ASSERT_NE(seen, nullptr);
+  Frames(41);
+  const std::vector<Shape> expected = shapes(seen);
+  engine::DestroyImmediate(seen);
+
+  // Unseen for 40 frames: nothing is reshaped, then the 41st frame, drawn, catches up.
+  engine::GameObject* unseen = Place(doc, "Unseen");
+  ASSERT_NE(unseen, nullptr);
+  render.SetGatherWithoutWindow(false);
+  Frames(1);
+  const std::vector<Shape> before = shapes(unseen);
+  Frames(39);
+  const std::vector<Shape> during = shapes(unseen);
+  ASSERT_EQ(during.size(), before.size());
+  for (size_t i = 0; i < during.size(); ++i) EXPECT_EQ(during[i].version, before[i].version) << during[i].path;
+  render.SetGatherWithoutWindow(true);
+  Frames(1);
+  const std::vector<Shape> got = shapes(unseen);
+  ASSERT_EQ(got.size(), expected.size());
+  int animated = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(got[i].path);
+    EXPECT_EQ(got[i].vertices, expected[i].vertices);
+    EXPECT_EQ(got[i].colors, expected[i].colors);
+    animated += got[i].version != during[i].version ? 1 : 0;
+  }
+  EXPECT_GE(animated, 4) << "each of the four looks reshapes a mesh on a drawn frame";
 }
 
 }  // namespace
