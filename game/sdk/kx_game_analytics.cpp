@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/sdk/kx_utils.h"
+#include "game/sdk/plat_utils.h"
 
 namespace {
 
@@ -31,11 +32,13 @@ void KxGameAnalytics::GameStart(int level, std::string_view gameName) {
 
 void KxGameAnalytics::GameWin(int level, std::string_view gameName) {
   if (!KxUtils::openAd) return;
+  showGameOverAd(LevelStatus::GameWin, level);
   LogLevelReport("GameWin", level, gameName);
 }
 
 void KxGameAnalytics::GameFail(int level, std::string_view gameName) {
   if (!KxUtils::openAd) return;
+  showGameOverAd(LevelStatus::GameFail, level);
   LogLevelReport("GameFail", level, gameName);
 }
 
@@ -57,6 +60,52 @@ void KxGameAnalytics::EventWithNameAndIntValue(std::string_view name, float valu
 void KxGameAnalytics::EventWithNameAndJsonValue(std::string_view name, const KxJson& value) {
   if (!KxUtils::openAd) return;
   AnalyticsLog(fmt::format("上报带JSON对象参数自定义事件:#name={} #value={}", name, value.dump()));
+}
+
+void KxGameAnalytics::showGameOverAd(std::string_view levelStatus, int level) {
+  if (!KxUtils::openAd) return;
+  const int n = KxUtils::getConfigIntValue("auto_video_interval", -1);
+  const std::string showType = KxUtils::getConfigStrValue("auto_video_show_type", "all");
+  const std::string videoType = KxUtils::getConfigStrValue("auto_video_type", "full_video");
+  const bool kindMatches = showType == "all" || (showType == "success" && levelStatus == LevelStatus::GameWin) ||
+                           (showType == "fail" && levelStatus == LevelStatus::GameFail);
+  if (n > 0 && level % n == 0 && kindMatches) {
+    if (videoType == "reward_video") {
+      KxUtils::showLog("结算显示激励视频广告！");
+      KxUtils::adManager->showReardVideoAd(std::nullopt);
+    } else {
+      KxUtils::showLog("结算显示插屏视频广告！");
+      KxUtils::adManager->showIntersitialVideoAd();
+    }
+    return;
+  }
+  KxUtils::showLog("结算显示插屏广告！");
+  KxUtils::adManager->showIntersititialAd(KxAdLocation::Over);
+}
+
+void KxGameAnalytics::login(std::function<void(bool ok, const std::string& text)> callback) {
+  AnalyticsLog("调用登录接口");
+  if (PlatUtils::isDebug()) {
+    if (callback) callback(true, "");
+    return;
+  }
+  if (!KxUtils::kxTool) {
+    AnalyticsLog("获取设备信息失败");
+    return;
+  }
+  bool deviceInfo = false;
+  KxUtils::kxTool->getDeviceInfo(KxJson::object(), [&deviceInfo](bool ok, const std::string&) {
+    if (ok) AnalyticsLog("获取设备信息完成！");
+    deviceInfo = ok;
+  });
+  if (!deviceInfo) {
+    AnalyticsLog("获取设备信息失败");
+    return;
+  }
+  // This build has no HTTP transport for the reporting server, so the request cannot be
+  // sent: it answers as a transport failure does.
+  AnalyticsLog("登录失败!");
+  if (callback) callback(false, "");
 }
 
 void KxGameAnalytics::ResetStaticState() { cur_level = 0; }
