@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -60,13 +61,18 @@ class KxTimer final : public engine::Component {
   static void Pass(float dt);
   static void Compact();
 
-  static inline std::vector<std::shared_ptr<Entry>> _components;
-  static inline int _tagCount = 1000;
-  static inline std::set<LateCallback> lateChannel;
-  static inline bool _inited = false;
-  static inline engine::Ref<engine::GameObject> node_;
-  static inline std::int64_t lastPassFrame_ = -1;
-  static inline bool passing_ = false;
+  // The timers outlive everything that may clear one on its way out (the ad manager's
+  // agents are destroyed with the process's statics), so they are never torn down.
+  struct State {
+    std::vector<std::shared_ptr<Entry>> _components;
+    int _tagCount = 1000;
+    std::set<LateCallback> lateChannel;
+    bool _inited = false;
+    engine::Ref<engine::GameObject> node;
+    std::int64_t lastPassFrame = -1;
+    bool passing = false;
+  };
+  static State& S();
 
   bool paused_ = false;
 };

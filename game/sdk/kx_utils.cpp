@@ -17,6 +17,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/trace.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/core/runtime.h"
 #include "engine/render/color.h"
@@ -397,6 +398,7 @@ void KxUtils::showMsg(std::string_view text) {
   t->raycastTarget = false;
   panel->transform().SetLocalPosition(glm::vec3(0.0f));
 
+  engine::Trace::Event("toast", {{"text", std::string(text)}});
   const engine::Ref<engine::GameObject> toast(panel);
   KxTimer::SetTimeout(3, [toast] {
     if (engine::GameObject* go = toast.Get()) engine::Destroy(go);

@@ -8,6 +8,7 @@
 #include "engine/render/procedural_art.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/selectable.h"
 #include "game/sdk/host/host_texts.h"
 #include "game/texts/localized_text.h"
 
@@ -86,6 +87,14 @@ engine::Button* CloseCross(engine::GameObject& parent, glm::vec2 anchor, glm::ve
   b->targetGraphic = img;
   if (onClose) b->onClick.AddListener(std::move(onClose));
   return b;
+}
+
+// Ads that sit beside the game (banner, icon) are for fingers only: keys and pads keep
+// riding the bike and moving through the game's own panels.
+void PointerOnly(engine::GameObject& root) {
+  for (engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>(true)) {
+    s->navigation.mode = engine::Navigation::Mode::None;
+  }
 }
 
 }  // namespace
@@ -192,6 +201,7 @@ void BuildBanner(engine::GameObject& root, int variant, std::function<void()> on
   MakeButton(root, "BtnDownLoad", {1, 0.5f}, {-190.0f, 0.0f}, {230.0f, 90.0f}, kGreen, host_texts::kDownload, 36,
              std::move(onDownload));
   CloseCross(root, {1, 1}, {-10.0f, -10.0f}, 46.0f, std::move(onClose));
+  PointerOnly(root);
 }
 
 void BuildInterstitial(engine::GameObject& root, std::string_view titleKey, std::string_view bodyKey, int variant,
@@ -254,6 +264,7 @@ void BuildIcon(engine::GameObject& root, int variant, std::function<void()> onCl
   if (onDownload) b->onClick.AddListener(std::move(onDownload));
   Badge(root, {0, 1}, {40.0f, -24.0f});
   CloseCross(root, {1, 1}, {6.0f, 6.0f}, 40.0f, std::move(onClose));
+  PointerOnly(root);
 }
 
 }  // namespace ad_art
