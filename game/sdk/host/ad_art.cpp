@@ -61,6 +61,8 @@ constexpr std::array<Scheme, 3> kSchemes = {{
      ColorFromHex(0x4A1B12)},
 }};
 
+Color Mix(Color a, Color b) { return Color((a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2, 1.0f); }
+
 constexpr Color kInk = ColorFromHex(0x1B2233);
 constexpr Color kCard = ColorFromHex(0xFFF8EC);
 constexpr Color kGreen = ColorFromHex(0x37C24A);
@@ -164,8 +166,10 @@ void Poster(engine::GameObject& parent, int variant) {
   // Sizes relative to the poster through anchors, so the same picture fills a banner
   // thumbnail and an interstitial alike.
   auto rel = [&](const char* name, glm::vec2 lo, glm::vec2 hi, const std::shared_ptr<engine::Sprite>& sprite,
-                 Color c) { Plain(Rect(name, p, lo, hi, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject(), sprite, c); };
-  rel("SunDisc", {0.58f, 0.30f}, {0.78f, 0.62f}, DiscSprite(), s.sun);
+                 Color c) { return Plain(Rect(name, p, lo, hi, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject(), sprite, c); };
+  // A band between the two skies softens the horizon.
+  rel("SkyMid", {0, 0.42f}, {1, 0.6f}, nullptr, Mix(s.skyTop, s.skyLow));
+  rel("SunDisc", {0.58f, 0.30f}, {0.78f, 0.62f}, DiscSprite(), s.sun)->preserveAspect = true;
   rel("FarHill", {-0.3f, -0.9f}, {0.7f, 0.55f}, DiscSprite(), s.far);
   rel("FarHill2", {0.4f, -1.0f}, {1.4f, 0.45f}, DiscSprite(), s.far);
   rel("NearHill", {-0.6f, -1.6f}, {0.55f, 0.32f}, DiscSprite(), s.near);
@@ -176,13 +180,13 @@ void Poster(engine::GameObject& parent, int variant) {
   engine::GameObject& b = bike->gameObject();
   const Color dark = ColorFromHex(0x15122B);
   auto part = [&](const char* name, glm::vec2 lo, glm::vec2 hi, const std::shared_ptr<engine::Sprite>& sprite) {
-    Plain(Rect(name, b, lo, hi, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject(), sprite, dark);
+    return Plain(Rect(name, b, lo, hi, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject(), sprite, dark);
   };
-  part("RearWheel", {0.0f, 0.0f}, {0.34f, 0.45f}, RingSprite());
-  part("FrontWheel", {0.66f, 0.0f}, {1.0f, 0.45f}, RingSprite());
+  part("RearWheel", {0.0f, 0.0f}, {0.34f, 0.45f}, RingSprite())->preserveAspect = true;
+  part("FrontWheel", {0.66f, 0.0f}, {1.0f, 0.45f}, RingSprite())->preserveAspect = true;
   part("Frame", {0.17f, 0.25f}, {0.83f, 0.42f}, RoundedSprite());
   part("Rider", {0.36f, 0.42f}, {0.58f, 0.86f}, RoundedSprite());
-  part("Helmet", {0.46f, 0.78f}, {0.64f, 1.0f}, DiscSprite());
+  part("Helmet", {0.46f, 0.78f}, {0.64f, 1.0f}, DiscSprite())->preserveAspect = true;
 }
 
 void BuildBanner(engine::GameObject& root, int variant, std::function<void()> onClose,
@@ -191,16 +195,17 @@ void BuildBanner(engine::GameObject& root, int variant, std::function<void()> on
   shadow->anchoredPosition = {0.0f, -8.0f};
   Rounded(shadow->gameObject(), Color(0.0f, 0.0f, 0.05f, 0.35f));
   Rounded(Fill("Body", root)->gameObject(), kCard, true);
-  engine::RectTransform* thumb = Rect("Thumb", root, {0, 0}, {0, 1}, {0, 0.5f}, {14.0f, 0.0f}, {230.0f, -28.0f});
+  // Laid out from the left edge in fixed widths: picture, two lines of text, the button.
+  engine::RectTransform* thumb = Rect("Thumb", root, {0, 0}, {0, 1}, {0, 0.5f}, {12.0f, 0.0f}, {150.0f, -20.0f});
   Poster(thumb->gameObject(), variant);
-  Badge(root, {0, 1}, {290.0f, -34.0f});
-  engine::RectTransform* title = Rect("Title", root, {0, 0.5f}, {1, 1}, {0, 0.5f}, {336.0f, -6.0f}, {-640.0f, -20.0f});
-  TextOf(title->gameObject(), "Text", host_texts::kBannerTitle, 40, kInk, {}, engine::TextAnchor::MiddleLeft);
-  engine::RectTransform* line = Rect("Line", root, {0, 0}, {1, 0.5f}, {0, 0.5f}, {260.0f, 6.0f}, {-560.0f, -16.0f});
-  TextOf(line->gameObject(), "Text", host_texts::kBannerLine, 30, kGrey, {}, engine::TextAnchor::MiddleLeft);
-  MakeButton(root, "BtnDownLoad", {1, 0.5f}, {-190.0f, 0.0f}, {230.0f, 90.0f}, kGreen, host_texts::kDownload, 36,
+  Badge(thumb->gameObject(), {0, 1}, {34.0f, -18.0f});
+  engine::RectTransform* title = Rect("Title", root, {0, 0.5f}, {0, 1}, {0, 0.5f}, {182.0f, -4.0f}, {500.0f, -8.0f});
+  TextOf(title->gameObject(), "Text", host_texts::kBannerTitle, 34, kInk, {}, engine::TextAnchor::MiddleLeft);
+  engine::RectTransform* line = Rect("Line", root, {0, 0}, {0, 0.5f}, {0, 0.5f}, {182.0f, 6.0f}, {500.0f, -8.0f});
+  TextOf(line->gameObject(), "Text", host_texts::kBannerLine, 26, kGrey, {}, engine::TextAnchor::MiddleLeft);
+  MakeButton(root, "BtnDownLoad", {1, 0.5f}, {-58.0f, 0.0f}, {200.0f, 76.0f}, kGreen, host_texts::kDownload, 32,
              std::move(onDownload));
-  CloseCross(root, {1, 1}, {-10.0f, -10.0f}, 46.0f, std::move(onClose));
+  CloseCross(root, {1, 1}, {-4.0f, -4.0f}, 40.0f, std::move(onClose));
   PointerOnly(root);
 }
 

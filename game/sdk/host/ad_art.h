@@ -19,7 +19,9 @@
 // handlers expect and input scripts tap them.
 namespace ad_art {
 
-inline constexpr glm::vec2 kBannerSize{1100.0f, 150.0f};
+// A banner across the top of the screen, clear of the bottom row of buttons the game's
+// panels keep there.
+inline constexpr glm::vec2 kBannerSize{960.0f, 120.0f};
 inline constexpr glm::vec2 kIconSize{170.0f, 200.0f};
 inline constexpr glm::vec2 kInterstitialCard{1180.0f, 760.0f};
 

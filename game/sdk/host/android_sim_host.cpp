@@ -107,8 +107,8 @@ void AndroidSimOverlay::FreezeGameTime() {
 void AndroidSimOverlay::ShowBanner(int location, bool refresh) {
   engine::GameObject* go = Replace(banner_, "Banner");
   auto* r = go->GetComponent<engine::RectTransform>();
-  r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.0f};
-  r->anchoredPosition = {0.0f, 14.0f};
+  r->anchorMin = r->anchorMax = r->pivot = {0.5f, 1.0f};
+  r->anchoredPosition = {0.0f, -12.0f};
   r->sizeDelta = ad_art::kBannerSize;
   const engine::Ref<AndroidSimOverlay> self(this);
   ad_art::BuildBanner(

@@ -17,7 +17,7 @@ class Text;
 class AndroidSimHost;
 
 // What the phone's screen shows of the host, drawn over the game on the persistent object
-// "AndroidSimHost": a banner ("Banner"), an icon ad ("Icon"), and the full-screen ads and
+// "AndroidSimHost": a banner across the top ("Banner"), an icon ad ("Icon"), and the full-screen ads and
 // pages ("Interstitial", "RewardVideo", "FullScreenVideo", "Page"), each closed by its
 // "BtnClose". While a full-screen one is up game time stands still (time scale 0, put
 // back when the last one closes); the video countdown runs on the unscaled clock.

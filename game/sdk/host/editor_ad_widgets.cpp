@@ -79,7 +79,7 @@ engine::RectTransform* RootRect(engine::GameObject& root, glm::vec2 anchor, glm:
 
 engine::TemplatePtr NativeBanner() {
   static const auto t = std::make_shared<engine::Template>("NativeBannerAd", [](engine::GameObject& root) {
-    RootRect(root, {0.5f, 0.0f}, {0.0f, 14.0f + ad_art::kBannerSize.y / 2}, ad_art::kBannerSize);
+    RootRect(root, {0.5f, 1.0f}, {0.0f, -(12.0f + ad_art::kBannerSize.y / 2)}, ad_art::kBannerSize);
     root.AddComponent<NativeBannerAd>();
     ad_art::BuildBanner(root, 0, ClickOn<NativeBannerAd>(root, "BtnClose"),
                         ClickOn<NativeBannerAd>(root, "BtnDownLoad"));
