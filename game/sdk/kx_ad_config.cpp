@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/json_text.h"
 #include "game/sdk/kx_utils.h"
 
 namespace {
@@ -80,8 +81,13 @@ std::optional<RewardVideoAnswer> ParseRewardVideoAnswer(std::string_view text, s
     if (problem) *problem = std::move(why);
     return std::nullopt;
   };
-  const KxJson j = KxJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+  // Read with the game's nesting limit: a host answer is outside input like any file.
+  KxJson j;
+  engine::JsonTextOptions options;
+  options.comments = false;
+  engine::JsonTextError error;
+  if (!engine::ParseJsonText(text, options, j, error)) return fail("not JSON: " + error.message);
+  if (!j.is_object()) return fail("not a JSON object");
   const auto code = j.find("code");
   if (code == j.end()) return fail("no \"code\"");
   RewardVideoAnswer a;

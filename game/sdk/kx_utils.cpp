@@ -215,8 +215,11 @@ KxJson KxUtils::loadConfig() {
     }
     const std::string text = host->getLocalConfig();
     showLog("获取到原生端服务器配置:" + text);
-    const KxJson parsed = KxJson::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    KxJson parsed;
+    engine::JsonTextOptions options;
+    options.comments = false;
+    engine::JsonTextError problem;
+    if (!engine::ParseJsonText(text, options, parsed, problem) || !parsed.is_object()) {
       showLog("原生端服务器配置不是有效的JSON对象", KxLogType::Error);
       return KxJson();
     }

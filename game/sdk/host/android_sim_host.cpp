@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/trace.h"
 #include "engine/ui/canvas.h"
@@ -41,8 +42,9 @@ struct Placement {
 
 Placement ReadPlacement(const std::string& json) {
   Placement p;
-  const auto j = nlohmann::json::parse(json, nullptr, false);
-  if (!j.is_object()) {
+  nlohmann::json j;
+  engine::JsonTextError error;
+  if (!engine::ParseJsonText(json, engine::JsonTextOptions{}, j, error) || !j.is_object()) {
     engine::Log::Warning("[AndroidSim] ad placement is not a JSON object: " + json);
     return p;
   }

@@ -153,6 +153,18 @@ TEST_F(AndroidSimHostTest, ReportsAndVibrationAreRecordedAndTheConfigurationCome
   EXPECT_TRUE(cap->Contains("getLocalConfig: cannot read /nonexistent/rampline/host.json"));
 }
 
+TEST_F(AndroidSimHostTest, EveryTextOfTheAdsIsInBothTables) {
+  ASSERT_TRUE(Texts::Load().empty());
+  for (const std::string_view key : host_texts::kAll) {
+    for (const Language l : {Language::English, Language::Chinese}) {
+      EXPECT_TRUE(Texts::Table(l)->Has(key)) << key << " in " << Texts::TablePath(l);
+    }
+  }
+  // The countdown takes the seconds in both languages.
+  EXPECT_NE(Texts::Format(host_texts::kVideoCountdown, 4).find('4'), std::string::npos);
+  EXPECT_NE(Texts::FormatArgs(host_texts::kVideoCountdown, {"4"}, Language::Chinese).find('4'), std::string::npos);
+}
+
 TEST_F(AndroidSimHostTest, OnlyThePhonesHostClassExists) {
   EXPECT_NE(CreateNativeHost("aa.b.c.a"), nullptr);
   EXPECT_EQ(CreateNativeHost("com.example.Other"), nullptr);
