@@ -227,7 +227,7 @@ void BuildInterstitial(engine::GameObject& root, std::string_view titleKey, std:
   engine::RectTransform* body = Rect("Line", c, {0, 0}, {1, 0}, {0.5f, 0}, {-140.0f, 62.0f}, {-420.0f, 80.0f});
   TextOf(body->gameObject(), "Text", bodyKey, 40, kInk, {}, engine::TextAnchor::MiddleLeft);
   if (onDownload) {
-    MakeButton(c, "BtnDownLoad", {1, 0}, {-180.0f, 100.0f}, {280.0f, 100.0f}, kGreen, host_texts::kDownload, 40,
+    MakeButton(c, "BtnDownLoad", {1, 0}, {-44.0f, 44.0f}, {280.0f, 100.0f}, kGreen, host_texts::kDownload, 40,
                std::move(onDownload));
   }
   CloseCross(c, {1, 1}, {-18.0f, -18.0f}, 70.0f, std::move(onClose));
@@ -268,7 +268,7 @@ void BuildIcon(engine::GameObject& root, int variant, std::function<void()> onCl
   b->targetGraphic = hit;
   if (onDownload) b->onClick.AddListener(std::move(onDownload));
   Badge(root, {0, 1}, {40.0f, -24.0f});
-  CloseCross(root, {1, 1}, {6.0f, 6.0f}, 40.0f, std::move(onClose));
+  CloseCross(root, {1, 1}, {-4.0f, -4.0f}, 36.0f, std::move(onClose));
   PointerOnly(root);
 }
 

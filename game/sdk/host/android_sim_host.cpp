@@ -108,6 +108,8 @@ void AndroidSimOverlay::FreezeGameTime() {
 
 void AndroidSimOverlay::ShowBanner(int location, bool refresh) {
   engine::GameObject* go = Replace(banner_, "Banner");
+  // Under any full-screen ad, as a phone's banner is under the ad's own screen.
+  go->transform().SetAsFirstSibling();
   auto* r = go->GetComponent<engine::RectTransform>();
   r->anchorMin = r->anchorMax = r->pivot = {0.5f, 1.0f};
   r->anchoredPosition = {0.0f, -12.0f};
@@ -141,6 +143,7 @@ void AndroidSimOverlay::ShowInterstitial() {
 
 void AndroidSimOverlay::ShowIcon(float left, float top, float right, float bottom, float scale) {
   engine::GameObject* go = Replace(icon_, "Icon");
+  go->transform().SetAsFirstSibling();
   auto* r = go->GetComponent<engine::RectTransform>();
   const glm::vec2 size = ad_art::kIconSize;
   // Placed by its edge distances as the phone's host does: top wins over bottom, left
