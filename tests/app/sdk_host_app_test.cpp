@@ -51,6 +51,11 @@ TEST_F(SdkHostAppTest, TheReviveVideoClosedEarlyRevivesNothingAndWatchedThroughR
   EXPECT_EQ(CountOf("getLocalConfig"), 1);
   EXPECT_EQ(CountOf("showInterstitial"), 1) << "the game-over ad of the failed level";
   EXPECT_EQ(CountOf("showVideo"), 2);
+  int failReports = 0;
+  for (const auto& e : Events("sdk_host")) {
+    failReports += e.value("call", "") == "eventLevel" && e.value("status", "") == "fail" ? 1 : 0;
+  }
+  EXPECT_EQ(failReports, 1) << "the crash is reported to the host";
 
   // Closed early: the failure path, its message shown as a toast; no revive.
   const auto toasts = Events("toast");
@@ -121,7 +126,13 @@ TEST_F(SdkHostAppTest, AHostConfigurationThatDoesNotReadLeavesTheServicesDownAnd
            "at 4.0 down D\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(RunLog().find("本地配置验证失败，请先检查本地配置！"), std::string::npos);
-  EXPECT_EQ(HostCalls(), (std::vector<std::string>{"getLocalConfig"})) << "no ad is asked of the host";
+  // Reports do not wait on the services being up; ads do, so none is asked of the host.
+  std::vector<std::string> adCalls;
+  for (const auto& c : HostCalls()) {
+    if (c != "getLocalConfig" && c != "eventLevel") adCalls.push_back(c);
+  }
+  EXPECT_TRUE(adCalls.empty()) << adCalls.front();
+  EXPECT_EQ(CountOf("getLocalConfig"), 1);
   EXPECT_EQ(Events("level_finished").size(), 1u);
 }
 

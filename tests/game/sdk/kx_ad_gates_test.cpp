@@ -244,16 +244,42 @@ TEST_F(AdGatesTest, TheGameOverAdFollowsTheLevelAndItsResult) {
     } else {
       KxGameAnalytics::GameFail(c.level);
     }
-    ASSERT_EQ(host->calls.size(), 1u);
+    ASSERT_EQ(host->calls.size(), 2u) << "the ad, then the report";
     EXPECT_EQ(host->calls[0], c.expected);
+    EXPECT_EQ(host->calls[1], fmt::format("eventLevel {} {}", c.level, c.win ? "complete" : "fail"));
   }
   // A rewarded video as the game-over ad has no reward to give; the host's answer finds
   // nothing pending.
   KxAdManager& m = Start(KxJson::parse(R"({"auto_video_interval": 2, "auto_video_type": "reward_video"})"));
   host->calls.clear();
   KxGameAnalytics::GameFail(4);
-  EXPECT_EQ(host->calls, (std::vector<std::string>{"showVideo"}));
+  EXPECT_EQ(host->calls, (std::vector<std::string>{"showVideo", "eventLevel 4 fail"}));
   EXPECT_FALSE(m.rewardVideoCallBackObj);
+}
+
+TEST_F(AdGatesTest, OnThePhoneReportsGoToTheHostAfterTheirGameOverAd) {
+  Start(KxJson::object());
+  AtSeconds(1000);
+  host->calls.clear();
+  KxGameAnalytics::GameStart(5);
+  KxGameAnalytics::GameWin(12, "对战：");
+  KxGameAnalytics::GameFail(3);
+  KxGameAnalytics::EventWithName("race_lost");
+  KxGameAnalytics::EventWithNameAndstringValue("skin", "red");
+  KxGameAnalytics::EventWithNameAndIntValue("coins", 2.5f);
+  KxGameAnalytics::EventWithNameAndJsonValue("bike", KxJson{{"id", 3}});
+  const std::vector<std::string> expected = {
+      "eventLevel 5 start",
+      "showInterstitial",
+      "eventLevel 12 complete 对战：",
+      "showInterstitial",
+      "eventLevel 3 fail",
+      "eventWithName race_lost",
+      "eventWithNameAndstringValue skin red",
+      "eventWithNameAndIntValue coins 2.5",
+      R"(eventWithNameAndJsonValue bike {"id":3})",
+  };
+  EXPECT_EQ(host->calls, expected);
 }
 
 }  // namespace
