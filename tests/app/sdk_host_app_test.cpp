@@ -136,4 +136,14 @@ TEST_F(SdkHostAppTest, AHostConfigurationThatDoesNotReadLeavesTheServicesDownAnd
   EXPECT_EQ(Events("level_finished").size(), 1u);
 }
 
+TEST_F(SdkHostAppTest, ARunThatEndsWithRefreshingAdsUpExitsCleanly) {
+  // The revive offer's banner refreshes every 30 s (the shipped host configuration); the
+  // run ends while it is up, so the agent clears its timer as the process goes away.
+  const RunResult run =
+      Play("--sdk on --platform android-sim --level 901 --seconds 20", "at 3.7 down D\nat 5.0 up D\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(CountOf("showBanner"), 1);
+  EXPECT_EQ(CountOf("hideBanner"), 2) << "the riding HUD's location keeps the banner off";
+}
+
 }  // namespace
