@@ -6,10 +6,13 @@
 // integer code, nothing at all (and the video still pending) for anything else, and never
 // a second answer for one video.
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/platform/json_text.h"
 #include "engine/platform/player_prefs.h"
@@ -130,6 +133,7 @@ void CheckHostConfiguration(std::string_view text, const std::string& shown) {
   agent.initAdConfig();
   const KxJson list = active.contains("ad_location_configs") ? active["ad_location_configs"] : KxJson();
   size_t valid = 0;
+  std::set<int> seen;
   if (list.is_array()) {
     for (const KxJson& e : list) {
       if (!e.is_object() || !e.contains("location") || !e.contains("show_banner_ad") ||
@@ -145,9 +149,10 @@ void CheckHostConfiguration(std::string_view text, const std::string& shown) {
         return t == "true" || t == "false";
       };
       if (ec != std::errc() || end != loc.data() + loc.size() || !sw(e["show_banner_ad"]) ||
-          !sw(e["show_intersitial_ad"]) || agent.adConfigs.count(at) == 0) {
+          !sw(e["show_intersitial_ad"]) || !seen.insert(at).second) {
         break;
       }
+      FUZZ_CHECK(agent.adConfigs.count(at) == 1, "entry " + std::to_string(valid) + " missing\n" + shown);
       ++valid;
     }
   }
