@@ -5,12 +5,6 @@
 #include "game/sdk/kx_timer.h"
 #include "game/sdk/kx_utils.h"
 
-const KxAdConfig& AdConfigFor(const std::map<int, KxAdConfig>& configs, int location) {
-  static const KxAdConfig defaults;
-  const auto it = configs.find(location);
-  return it == configs.end() ? defaults : it->second;
-}
-
 namespace {
 
 KxUtils* Facade() { return KxUtils::instance.Get(); }

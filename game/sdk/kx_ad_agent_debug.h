@@ -26,6 +26,3 @@ class KxAdAgentDebug final : public AdAgent {
   void showCustomAd(const KxAdParame& param) override;
   void hideCustomAd(int location) override;
 };
-
-// The switches for a location: its entry, or both on.
-const KxAdConfig& AdConfigFor(const std::map<int, KxAdConfig>& configs, int location);

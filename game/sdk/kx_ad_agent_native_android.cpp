@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/render/render_service.h"
 #include "game/sdk/android_java_class_helper.h"
-#include "game/sdk/kx_ad_agent_debug.h"
 #include "game/sdk/kx_constant.h"
 #include "game/sdk/kx_timer.h"
 #include "game/sdk/kx_utils.h"

@@ -76,6 +76,12 @@ std::map<int, KxAdConfig> ReadAdLocationConfigs(const KxJson& configs) {
   return out;
 }
 
+const KxAdConfig& AdConfigFor(const std::map<int, KxAdConfig>& configs, int location) {
+  static const KxAdConfig defaults;
+  const auto it = configs.find(location);
+  return it == configs.end() ? defaults : it->second;
+}
+
 std::optional<RewardVideoAnswer> ParseRewardVideoAnswer(std::string_view text, std::string* problem) {
   const auto fail = [&](std::string why) -> std::optional<RewardVideoAnswer> {
     if (problem) *problem = std::move(why);

@@ -56,6 +56,8 @@ class KxAdConfig {
 // first one that lacks a key, holds a value that does not read, or repeats a location
 // ends the map there (what came before it stays), with a warning naming it.
 std::map<int, KxAdConfig> ReadAdLocationConfigs(const KxJson& configs);
+// The switches for a location: its entry, or both on (location -1 in the log line).
+const KxAdConfig& AdConfigFor(const std::map<int, KxAdConfig>& configs, int location);
 
 // The host's answer to a rewarded video: {"code": integer, "msg": text}.
 struct RewardVideoAnswer {

@@ -106,7 +106,7 @@ void AndroidSimOverlay::FreezeGameTime() {
   engine::Time::SetTimeScale(0.0f);
 }
 
-void AndroidSimOverlay::ShowBanner(int location, bool refresh) {
+void AndroidSimOverlay::ShowBanner() {
   engine::GameObject* go = Replace(banner_, "Banner");
   // Under any full-screen ad, as a phone's banner is under the ad's own screen.
   go->transform().SetAsFirstSibling();
@@ -122,8 +122,6 @@ void AndroidSimOverlay::ShowBanner(int location, bool refresh) {
         if (AndroidSimOverlay* o = self.Get()) o->Close(o->banner_);
       },
       [] { Record("banner clicked"); });
-  (void)location;
-  (void)refresh;
 }
 
 void AndroidSimOverlay::HideBanner() { Close(banner_); }
@@ -327,7 +325,7 @@ std::string AndroidSimHost::getLocalConfig() {
 void AndroidSimHost::showBanner(const std::string& adParameJson) {
   const Placement p = ReadPlacement(adParameJson);
   Record("showBanner", {{"location", p.location}, {"isTimeRefresh", p.refresh}});
-  if (AndroidSimOverlay* o = overlay()) o->ShowBanner(p.location, p.refresh);
+  if (AndroidSimOverlay* o = overlay()) o->ShowBanner();
 }
 
 void AndroidSimHost::hideBanner(const std::string&) {

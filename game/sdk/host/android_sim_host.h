@@ -28,7 +28,7 @@ class AndroidSimOverlay final : public engine::Component {
   /// The answer's code for a video closed before its end (1 is granted).
   static constexpr int kCodeClosedEarly = 0;
 
-  void ShowBanner(int location, bool refresh);
+  void ShowBanner();
   void HideBanner();
   void ShowInterstitial();
   void ShowIcon(float left, float top, float right, float bottom, float scale);

@@ -12,7 +12,6 @@ inline constexpr std::string_view kBannerLine = "sdk.banner.line";           // 
 inline constexpr std::string_view kInterstitialTitle = "sdk.interstitial.title";
 inline constexpr std::string_view kInterstitialBody = "sdk.interstitial.body";
 inline constexpr std::string_view kDownload = "sdk.download";                // the ad's call to action
-inline constexpr std::string_view kClose = "sdk.close";
 inline constexpr std::string_view kIconCaption = "sdk.icon.caption";
 inline constexpr std::string_view kVideoTitle = "sdk.video.title";           // the rewarded video's header
 inline constexpr std::string_view kVideoCountdown = "sdk.video.countdown";   // "Reward in {}s"
@@ -26,11 +25,10 @@ inline constexpr std::string_view kPageRealName = "sdk.page.real_name";
 inline constexpr std::string_view kPageHome = "sdk.page.home";
 inline constexpr std::string_view kPageBody = "sdk.page.body";
 
-inline constexpr std::array<std::string_view, 19> kAll = {
-    kAdTag,       kBannerTitle,         kBannerLine,      kInterstitialTitle, kInterstitialBody,
-    kDownload,    kClose,               kIconCaption,     kVideoTitle,        kVideoCountdown,
-    kVideoDone,   kVideoGranted,        kVideoClosedEarly, kFullScreenVideoTitle, kPageMoreGames,
-    kPagePrivacy, kPageRealName,        kPageHome,        kPageBody,
+inline constexpr std::array<std::string_view, 18> kAll = {
+    kAdTag,         kBannerTitle,     kBannerLine,           kInterstitialTitle, kInterstitialBody, kDownload,
+    kIconCaption,   kVideoTitle,      kVideoCountdown,       kVideoDone,         kVideoGranted,     kVideoClosedEarly,
+    kFullScreenVideoTitle, kPageMoreGames, kPagePrivacy,     kPageRealName,      kPageHome,         kPageBody,
 };
 
 }  // namespace host_texts
