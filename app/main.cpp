@@ -4,6 +4,7 @@
 
 #include "content/register_content.h"
 #include "game/audio/audio_assets.h"
+#include "game/sdk/host/android_sim_host.h"
 #include "game/sdk/kx_utils.h"
 #include "game/sdk/plat_utils.h"
 #include "game/state/pref_assignment.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
   }
   KxUtils::SetOpenADSetting(options.sdk == "on");
   PlatUtils::SetPlatform(options.platform);
+  // The phone host's configuration file stands in for the one a phone's host would hold.
+  if (!options.sdkConfig.empty()) AndroidSimHost::SetConfigFile(options.sdkConfig);
 
   int result = 0;
   {

@@ -173,7 +173,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--sdk", o.sdk, "Publisher services on or off")->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--platform", o.platform, "Platform the services act as")
       ->check(CLI::IsMember({"desktop", "editor", "android-sim"}));
-  cli.add_option("--sdk-config", o.sdkConfig, "Publisher services configuration file");
+  cli.add_option("--sdk-config", o.sdkConfig, "Configuration file the android-sim host answers getLocalConfig with");
   cli.add_option("--set-pref", o.setPrefs, "Store KEY=VALUE before start-up (int, float or string)")
       ->take_all();
   cli.add_option("--demo", o.demo, "Show an engine demo scene")->check(CLI::IsMember({"ui"}));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <optional>
 
 #include "engine/core/object.h"
 #include "game/sdk/kx_ad_agent.h"
+#include "game/sdk/kx_ad_config.h"
 #include "game/sdk/kx_ad_parame.h"
 #include "game/sdk/kx_types.h"
 
@@ -15,11 +18,18 @@ class GameObject;
 
 // Every ad the game asks for goes through here (KxUtils::adManager). While the services are
 // switched off it is inert: nothing is shown and rewarded videos pay out at once, so the
-// game plays the same with or without the publisher's services. Operations are virtual so
-// that the switched-on manager, or a test double, can take the inert one's place.
+// game plays the same with or without the publisher's services. Switched on it decides
+// each request by its gates (services initialised, time since launch, interstitial
+// spacing; the agent adds the per-location switches) and hands it to the platform's agent.
+// Operations are virtual so that a test double can take its place.
 class KxAdManager {
  public:
+  /// An inert manager, with no agent.
   KxAdManager() = default;
+  /// The manager a start-up makes: inert while the services are off, otherwise with the
+  /// agent of the platform (the native host on Android, imitation ads elsewhere), its
+  /// init() run.
+  static std::shared_ptr<KxAdManager> Create();
   virtual ~KxAdManager() = default;
   KxAdManager(const KxAdManager&) = delete;
   KxAdManager& operator=(const KxAdManager&) = delete;
@@ -47,6 +57,27 @@ class KxAdManager {
   virtual void hideNativeIcon();
   virtual void showCustomAd(const KxAdParame& param);
   virtual void hideCustomAd(int location);
+
+  /// Builds the agent's per-location switches and starts the automatic interstitial; run
+  /// once, at server init.
+  void initAdConfig();
+  /// The host's answer to a rewarded video, {"code", "msg"}: code 1 grants the pending
+  /// reward, any other code fails it with the message. An answer that does not read, or
+  /// one with no video pending (a repeat, a stray), is logged and changes nothing.
+  void rewardVideoAdCallBack(std::string_view result);
+  /// The host's show notifications: counts banners shown and keeps their height.
+  void adShowListener(VrAdType type, VrAdStatus status, const KxJson& data);
+  /// The mini-game build's banner-button rule; elsewhere it lifts the button and shows.
+  void ShowMoveBtnBanner(int location, engine::GameObject* button);
+  void moveBannerAdButton();
+  /// Runs `action` at once: no build of this game has the mini-game loading-page ad.
+  void showLoadPageWechatInterstitialAd(std::string_view id, const std::function<void()>& action);
+
+  /// False before server init, and until "first_show_ad_time" seconds after launch.
+  bool checkShowAdTime();
+  /// False until "interstitial_show_interval_time" seconds after the last accepted
+  /// interstitial; true takes the time as the new last one.
+  bool checkInsertAdTime();
 
   // Stands in while no manager exists (a switched-on start-up that failed): it refuses
   // everything, rewarded videos included, as a missing manager does.

@@ -17,8 +17,22 @@
 #include "engine/core/transform.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
+#include "engine/platform/trace.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/core/runtime.h"
+#include "engine/render/color.h"
+#include "engine/render/render_service.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/sdk/android_java_class_helper.h"
+#include "game/sdk/host/editor_ad_widgets.h"
+#include "game/sdk/kx_ad_agent_native_android.h"
+#include "game/sdk/kx_constant.h"
 #include "game/sdk/kx_game_analytics.h"
+#include "game/sdk/kx_timer.h"
+#include "game/sdk/kx_tool_debug.h"
+#include "game/sdk/kx_tool_native_android.h"
 #include "game/sdk/plat_utils.h"
 
 namespace {
@@ -102,7 +116,11 @@ glm::vec2 RectSize(const engine::GameObject& go) {
 
 }  // namespace
 
-KxUtils::KxUtils() : OpenAD(openAdSetting_) {}
+KxUtils::KxUtils()
+    : OpenAD(openAdSetting_),
+      nativeBannerAdPrefabs(editor_ad_templates::NativeBanner()),
+      nativeIntersitialAdPrefabs(editor_ad_templates::NativeIntersitial()),
+      nativeIconAdPrefabs(editor_ad_templates::NativeIcon()) {}
 
 void KxUtils::Awake() {
   openAd = OpenAD;
@@ -117,11 +135,40 @@ void KxUtils::Awake() {
 
 void KxUtils::StartSwitchedOn() {
   luanch_time = ConvertDateTimeToLong();
+  // A second facade (the start-up scene loaded again) only moves the launch time.
   if (instance) return;
-  // Until the switched-on start-up exists the services stay uninitialised: no manager, so
-  // every ad call, rewarded videos included, is refused rather than half-served.
-  showLog("switched-on services start-up is not available in this build; services stay uninitialised",
-          KxLogType::Error);
+  showLog("Kx广告组件， 版本：" + version + " init");
+  instance = this;
+  engine::Log::Info(std::string("platform: ") + PlatUtils::PlatformName(PlatUtils::platform));
+  config = std::make_shared<KxCommonConfig>();
+  configJsonData = loadConfig();
+  if (configJsonData.is_null() || !config->init_local_config(configJsonData)) {
+    showLog("本地配置验证失败，请先检查本地配置！", KxLogType::Error);
+    return;
+  }
+  showLog("本地配置文件：" + configJsonData.dump(-1, ' ', false, KxJson::error_handler_t::replace));
+  adManager = KxAdManager::Create();
+  if (PlatUtils::isAndroid()) {
+    showLog("当前平台为：Android");
+    kxTool = std::make_shared<KxToolNativeAndroid>();
+  } else if (PlatUtils::isWechat) {
+    showLog("当前平台为：微信小游戏");
+  } else {
+    showLog("当前平台为：编辑器");
+    kxTool = std::make_shared<KxToolDebug>();
+  }
+  registerServerInitEvent([] {
+    show_log_to_console = getConfigBooleanValue("show_log_to_console", false);
+    showLog("组件配置初始化完成，执行广告配置初始化！");
+    adManager->initAdConfig();
+  });
+  if (kxTool) kxTool->init(configJsonData);
+  engine::DontDestroyOnLoad(&gameObject());
+}
+
+void KxUtils::rewardVideoAdCallBack(std::string_view result) {
+  showLog("rewardVideoAdCallBack result：" + std::string(result));
+  if (adManager) adManager->rewardVideoAdCallBack(result);
 }
 
 // --- Configuration ------------------------------------------------------------------------
@@ -160,9 +207,23 @@ bool KxUtils::checkConfigHashKey(std::string_view key) {
 KxJson KxUtils::loadConfig() {
   if (!config) config = std::make_shared<KxCommonConfig>();
   if (PlatUtils::isAndroid()) {
-    // The Android configuration comes from the native host, which a desktop run lacks.
-    showLog("获取原生端服务器配置失败：原生端不可用", KxLogType::Error);
-    return KxJson();
+    // The phone's configuration is the host's; it is outside input like any answer of it.
+    const auto host = AndroidJavaClassHelper::Instance();
+    if (!host) {
+      showLog("获取原生端服务器配置失败：" + KxConstant::JniClassName + " 不可用", KxLogType::Error);
+      return KxJson();
+    }
+    const std::string text = host->getLocalConfig();
+    showLog("获取到原生端服务器配置:" + text);
+    KxJson parsed;
+    engine::JsonTextOptions options;
+    options.comments = false;
+    engine::JsonTextError problem;
+    if (!engine::ParseJsonText(text, options, parsed, problem) || !parsed.is_object()) {
+      showLog("原生端服务器配置不是有效的JSON对象", KxLogType::Error);
+      return KxJson();
+    }
+    return parsed;
   }
   const auto file = engine::Resources::Load<engine::TextAsset>("KxConfig/configs");
   if (!file) return KxJson();
@@ -240,7 +301,9 @@ bool KxUtils::checkCommonIsInit() {
 
 // --- Time and identity ----------------------------------------------------------------------
 
-std::int64_t KxUtils::ConvertDateTimeToLong() { return ConvertDateTimeToLong(std::chrono::system_clock::now()); }
+std::int64_t KxUtils::ConvertDateTimeToLong() {
+  return clock_ ? clock_() : ConvertDateTimeToLong(std::chrono::system_clock::now());
+}
 
 std::int64_t KxUtils::ConvertDateTimeToLong(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
@@ -302,13 +365,163 @@ void KxUtils::setNodeTransform(engine::GameObject* widget, KxAdParame& param) {
   if (auto* rt = widget->GetComponent<engine::RectTransform>()) rt->anchoredPosition = glm::vec2(x, y);
 }
 
-// --- Game-facing calls answered by the switched-on services only -------------------------
+// --- Toast ----------------------------------------------------------------------------------
 
-// The toast and the privacy and more-games widgets exist only with the services on; with
-// them off these calls do nothing, and the switched-on services bring their own bodies.
-void KxUtils::showMsg(std::string_view) {}
+void KxUtils::showMsg(std::string_view text) {
+  if (!openAd || !engine::Runtime::CurrentOrNull()) return;
+  engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+  if (!canvas) return;
+  // Sized against the canvas the strip sits on (the screen, on an unscaled canvas).
+  glm::vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  if (const auto* c = canvas->GetComponent<engine::Canvas>()) screen = c->size();
+  const float width = screen.y < screen.x ? screen.x * 0.7f : screen.x;
+
+  engine::GameObject* panel = engine::GameObject::Create("KxToast", &canvas->transform());
+  panel->SetLayer(5);  // UI
+  auto* rt = panel->AddComponent<engine::RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = {width, 80.0f};
+  rt->anchoredPosition = {0.0f, 0.0f};
+  auto* img = panel->AddComponent<engine::Image>();
+  // Dark but see-through, as a toast is (122 of 255).
+  img->color = engine::Color(0.0f, 0.0f, 0.0f, 122.0f / 255.0f);
+  img->raycastTarget = false;
+
+  engine::GameObject* label = engine::GameObject::Create("Text", &panel->transform());
+  label->SetLayer(5);
+  auto* lr = label->AddComponent<engine::RectTransform>();
+  lr->anchorMin = lr->anchorMax = lr->pivot = {0.5f, 0.5f};
+  lr->sizeDelta = {screen.x, 60.0f};
+  auto* t = label->AddComponent<engine::Text>();
+  t->text = std::string(text);
+  t->fontSize = 45;
+  t->color = engine::Color(1.0f);
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  t->raycastTarget = false;
+  panel->transform().SetLocalPosition(glm::vec3(0.0f));
+
+  engine::Trace::Event("toast", {{"text", std::string(text)}});
+  const engine::Ref<engine::GameObject> toast(panel);
+  KxTimer::SetTimeout(3, [toast] {
+    if (engine::GameObject* go = toast.Get()) engine::Destroy(go);
+  });
+}
+
+// The privacy and more-games widgets are not part of this build; with the services on
+// they show nothing yet.
 void KxUtils::showPrivacyWidget(const KxAdParame&) {}
 void KxUtils::showMoreGamesWidget(const KxAdParame&) {}
+
+// --- Platform features ----------------------------------------------------------------------
+
+void KxUtils::vibrate(VibrateType type) {
+  if (openAd && kxTool) kxTool->vibrate(type);
+}
+
+void KxUtils::exitGame() {
+  if (openAd && kxTool) kxTool->exitGame();
+}
+
+void KxUtils::showKxRealNameAuthPanel() {
+  if (!openAd) return;
+  if (!PlatUtils::isAndroid()) {
+    showLog("当前平台不显示实名弹窗！");
+    return;
+  }
+  if (getConfigIntValue("kx_game_real_name", 0) < 0) {
+    showLog("服务器配置不显示实名弹窗！");
+    return;
+  }
+  if (kxTool) kxTool->showKxRealNameAuthPanel();
+}
+
+void KxUtils::jumpToHp() {
+  if (!PlatUtils::isAndroid()) return;
+  if (const auto host = AndroidJavaClassHelper::Instance()) {
+    host->jumpToHp();
+  } else {
+    showLog("erro JNI类没有找到！ #msg=无法调用jumpToHp", KxLogType::Error);
+  }
+}
+
+void KxUtils::jumpPravicy() {
+  if (openAd && kxTool) kxTool->jumpPravicy();
+}
+
+void KxUtils::jumpMoreGame() {
+  if (openAd && kxTool) kxTool->jumpMoreGame();
+}
+
+// --- The editor's imitation ads -------------------------------------------------------------
+
+namespace {
+
+void RemoveWidget(engine::Ref<engine::GameObject>& slot) {
+  if (engine::GameObject* go = slot.Get()) {
+    go->SetActive(false);
+    engine::Destroy(go);
+  }
+  slot.Reset();
+}
+
+engine::GameObject* CanvasObject() {
+  return engine::Runtime::CurrentOrNull() ? engine::GameObject::Find("Canvas") : nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* KxUtils::createNativeBanner() {
+  showLog("[createNativeBanner]");
+  if (!nativeBannerAdPrefabs) {
+    showLog("原生Banner预制体不存在！");
+    return nullptr;
+  }
+  engine::GameObject* canvas = CanvasObject();
+  if (!canvas) return nullptr;
+  RemoveWidget(_nativeBannerAd);
+  engine::GameObject* go = engine::Runtime::Current().Instantiate(*nativeBannerAdPrefabs, &canvas->transform());
+  // Screen canvases draw in canvas units already; only a world-space canvas would rescale.
+  const float s = 1.0f;
+  engine::Log::Info(fmt::format("{}", s));
+  go->transform().SetLocalScale(glm::vec3(s));
+  _nativeBannerAd = go;
+  return go;
+}
+
+void KxUtils::destroyBanner() { RemoveWidget(_nativeBannerAd); }
+
+engine::GameObject* KxUtils::createNativeIntersitial() {
+  showLog("[createNativeIntersitial]");
+  if (!nativeIntersitialAdPrefabs) {
+    showLog("原生插屏预制体不存在！");
+    return nullptr;
+  }
+  engine::GameObject* canvas = CanvasObject();
+  if (!canvas) return nullptr;
+  RemoveWidget(_nativeIntersitialAd);
+  engine::GameObject* go = engine::Runtime::Current().Instantiate(*nativeIntersitialAdPrefabs, &canvas->transform());
+  // The card is laid out for the 1920×1080 canvas the game's canvases scale to, so it
+  // keeps scale 1 instead of the screen's whole multiple of 1920.
+  go->transform().SetLocalScale(glm::vec3(1.0f));
+  go->transform().SetLocalPosition(glm::vec3(0.0f));
+  _nativeIntersitialAd = go;
+  return go;
+}
+
+engine::GameObject* KxUtils::createNativeIcon(const KxAdParame& param) {
+  if (!nativeIconAdPrefabs) return nullptr;
+  engine::GameObject* canvas = CanvasObject();
+  if (!canvas && !param.parent) return nullptr;
+  RemoveWidget(_nativeIconAd);
+  engine::GameObject* go = engine::Runtime::Current().Instantiate(*nativeIconAdPrefabs);
+  KxAdParame placed = param;
+  setNodeTransform(go, placed);
+  _nativeIconAd = go;
+  return go;
+}
+
+void KxUtils::destroyNativeIcon() { RemoveWidget(_nativeIconAd); }
 
 // --- Tests and new runs ---------------------------------------------------------------------
 
@@ -326,6 +539,10 @@ void KxUtils::ResetStaticState() {
   serverInitEvents.clear();
   config.reset();
   openAdSetting_ = false;
+  clock_ = nullptr;
+  KxTimer::ResetStaticState();
+  AndroidJavaClassHelper::ResetStaticState();
+  KxAdAgentNativeAndroid::androidJavaClass.reset();
   PlatUtils::ResetStaticState();
   KxGameAnalytics::ResetStaticState();
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/sdk/kx_ad_manager.h"
@@ -90,6 +91,8 @@ class KxUtils : public engine::Component {
   // record's margins and scale; top wins over bottom, left over right.
   static void setNodeTransform(engine::GameObject* widget, KxAdParame& param);
 
+  // A toast: the text on a dark strip across the middle of the "Canvas" object, for three
+  // seconds of game time. Nothing while the services are off or without a canvas.
   static void showMsg(std::string_view text);
   static void showPrivacyWidget(const KxAdParame& param);
   static void showMoreGamesWidget(const KxAdParame& param);
@@ -98,6 +101,46 @@ class KxUtils : public engine::Component {
   // or null (with an error line) when the file is missing, unreadable or lacks
   // "other"."vr_app_id". Records the application id in config->otherConfig.
   static KxJson loadConfig();
+
+  // Platform features through the platform tool; nothing while the services are off or
+  // before a tool exists.
+  static void vibrate(VibrateType type = VibrateType::Short);
+  static void exitGame();
+  // On Android unless the server configures "kx_game_real_name" below 0.
+  static void showKxRealNameAuthPanel();
+  // The publisher's home page (Android host only); this one asks even with the services off.
+  static void jumpToHp();
+  // What the privacy and more-games widgets open when clicked.
+  static void jumpPravicy();
+  static void jumpMoreGame();
+
+  // The host's rewarded-video answer ({"code","msg"}), addressed to this object by name.
+  void rewardVideoAdCallBack(std::string_view result);
+  // Host notifications the game does not use.
+  void KyxEventAd(std::string_view) {}
+  void KyxEventAdWithObj(std::string_view) {}
+  static void showKyxBannerAd(int) {}
+  static void showKyxIntersititialAd(int) {}
+  static void hideKyxBannerAd() {}
+  static void showKyxCustomAd(std::string_view) {}
+  static void hideKyxCustomAd(int) {}
+
+  // The editor's imitation ads (KxAdAgentDebug): at most one of each, on "Canvas".
+  engine::TemplatePtr nativeBannerAdPrefabs;
+  engine::TemplatePtr nativeIntersitialAdPrefabs;
+  engine::TemplatePtr nativeIconAdPrefabs;
+  engine::Ref<engine::GameObject> _nativeBannerAd;
+  engine::Ref<engine::GameObject> _nativeIntersitialAd;
+  engine::Ref<engine::GameObject> _nativeIconAd;
+  engine::GameObject* createNativeBanner();
+  void destroyBanner();
+  engine::GameObject* createNativeIntersitial();
+  engine::GameObject* createNativeIcon(const KxAdParame& param);
+  void destroyNativeIcon();
+
+  // The clock ConvertDateTimeToLong() reads (Unix epoch milliseconds); null: the system
+  // clock. Tests set one to stand at a chosen time after launch.
+  static void SetClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 
   // Every static back to its initial value, the run settings and PlatUtils included.
   static void ResetStaticState();
@@ -109,4 +152,5 @@ class KxUtils : public engine::Component {
   void StartSwitchedOn();
 
   static inline bool openAdSetting_ = false;
+  static inline std::function<std::int64_t()> clock_;
 };

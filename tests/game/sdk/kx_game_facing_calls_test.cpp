@@ -1,6 +1,7 @@
 // Every call the game makes into the services, as it answers with the master switch off,
 // and the few switched-on answers that exist before the services have started.
 #include "engine/core/game_object.h"
+#include "engine/platform/resources.h"
 #include "game/sdk/kx_ad_manager.h"
 #include "game/sdk/kx_game_analytics.h"
 #include "sdk_fixture.h"
@@ -67,6 +68,7 @@ TEST_F(GameFacingCallsTest, CreatingTheFacadeSwitchedOffLeavesAnInertManager) {
 }
 
 TEST_F(GameFacingCallsTest, TheCommandLineSettingDecidesTheSwitchOfNewFacades) {
+  engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
   engine::Runtime rt;
   KxUtils::SetOpenADSetting(true);
   engine::ScopedLogCapture cap;
@@ -75,11 +77,14 @@ TEST_F(GameFacingCallsTest, TheCommandLineSettingDecidesTheSwitchOfNewFacades) {
   EXPECT_TRUE(KxUtils::openAd);
   EXPECT_FALSE(cap->Contains("广告已手动关闭。"));
   EXPECT_GT(KxUtils::luanch_time, 0);
-  // No switched-on start-up in this build: uninitialised, and no manager to serve ads.
-  EXPECT_FALSE(KxUtils::adManager);
+  // The switched-on start-up: in the editor the login answers at once, so the services are
+  // up with the imitation-ad agent, which grants rewarded videos on the spot.
+  ASSERT_TRUE(KxUtils::adManager);
+  EXPECT_NE(KxUtils::adManager->adAgent, nullptr);
+  EXPECT_TRUE(KxUtils::commonIsInit);
   bool granted = false;
   KxUtils::adManager->showReardVideoAd(RewardVideoCallBack([&] { granted = true; }, nullptr));
-  EXPECT_FALSE(granted);
+  EXPECT_TRUE(granted);
 }
 
 TEST_F(GameFacingCallsTest, SwitchedOffAdCallsDoNothingAndReachNoAgent) {

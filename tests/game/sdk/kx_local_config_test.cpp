@@ -6,6 +6,7 @@
 
 #include "engine/platform/resources.h"
 #include "game/sdk/kx_common_config.h"
+#include "scripted_host.h"
 #include "sdk_fixture.h"
 
 namespace fs = std::filesystem;
@@ -143,10 +144,20 @@ TEST_F(LocalConfigTest, AndroidCopiesTheHostKeysThatArePresent) {
   EXPECT_EQ(PlatUtils::native_channel, "");
   EXPECT_FALSE(bare.debugConfig);
 
-  // The host supplies the configuration on Android; a desktop run has no host to ask.
-  engine::ScopedLogCapture cap;
-  EXPECT_TRUE(KxUtils::loadConfig().is_null());
-  EXPECT_TRUE(cap->Contains("原生端"));
+  // The host supplies the configuration on Android, as JSON text; what does not read as a
+  // JSON object is no configuration at all.
+  auto host = ScriptedHost::Install();
+  host->configText = R"({"app_id": "A2", "first_show_ad_time": 5})";
+  const KxJson loaded = KxUtils::loadConfig();
+  EXPECT_EQ(host->calls, (std::vector<std::string>{"getLocalConfig"}));
+  EXPECT_EQ(loaded, KxJson::parse(host->configText));
+  for (const char* text : {"", "not json", "[1, 2]", "\"text\"", "{\"a\": 1"}) {
+    SCOPED_TRACE(text);
+    host->configText = text;
+    engine::ScopedLogCapture cap;
+    EXPECT_TRUE(KxUtils::loadConfig().is_null());
+    EXPECT_TRUE(cap->Contains("原生端服务器配置不是有效的JSON对象"));
+  }
 }
 
 TEST_F(LocalConfigTest, TheMiniGameObjectNeedsEveryKeyAndNamesTheFirstMissing) {
