@@ -64,9 +64,6 @@ Race BuildRace() {
   race.rt->GetService<engine::RenderService>().SetScreenSize({1920, 1080});
   // Like `rampline --headless` without a screenshot: nothing is drawn or gathered.
   race.rt->GetService<engine::RenderService>().SetGatherWithoutWindow(false);
-  // The five riders start side by side, so they ride through each other as in a race.
-  engine::Physics2D::IgnoreLayerCollision(engine::Layers::Enemy, engine::Layers::Enemy, true);
-  engine::Physics2D::IgnoreLayerCollision(engine::Layers::Enemy, engine::Layers::Player, true);
 
   engine::GameObject* ground = engine::GameObject::Create("Ground");
   ground->SetLayer(engine::Layers::Ground);
