@@ -45,7 +45,7 @@ void EnemySpawnPosition::Awake() {
   engine::Trace::Event("rider_spawned", {{"template", path}, {"name", copy->name}, {"x", at.x}, {"y", at.y}});
 }
 
-void RegisterRaceAiComponents(engine::ComponentRegistry& registry) {
+void RegisterEnemySpawnComponents(engine::ComponentRegistry& registry) {
   registry.Register<EnemySpawnPosition>("EnemySpawnPosition")
       .Enum("selfColorType", &EnemySpawnPosition::selfColorType,
             {{"EnemyBlue", EnemyColorType::EnemyBlue},
@@ -53,5 +53,4 @@ void RegisterRaceAiComponents(engine::ComponentRegistry& registry) {
              {"EnemyYellow", EnemyColorType::EnemyYellow},
              {"EnemyWhite", EnemyColorType::EnemyWhite}},
             EnemyColorType::EnemyBlue);
-  RegisterEnemyControlComponents(registry);
 }

@@ -30,6 +30,6 @@ class EnemySpawnPosition : public engine::Component {
   void Awake() override;
 };
 
-// Describes `EnemySpawnPosition` (field `selfColorType`: "EnemyBlue", "EnemyPurple",
-// "EnemyYellow", "EnemyWhite") and `EnemyControl` for level documents.
-void RegisterRaceAiComponents(engine::ComponentRegistry& registry);
+// Describes `EnemySpawnPosition` for level documents (field `selfColorType`: "EnemyBlue",
+// "EnemyPurple", "EnemyYellow", "EnemyWhite").
+void RegisterEnemySpawnComponents(engine::ComponentRegistry& registry);
