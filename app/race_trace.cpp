@@ -1,14 +1,14 @@
 #include "app/race_trace.h"
 
+#include <cmath>
+#include <memory>
+
 #include "app/ride_trace.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/trace.h"
 #include "game/race/race_standings.h"
 #include "game/results/finish.h"
 #include "game/state/global_values_manager.h"
-
-#include <cmath>
-#include <memory>
 
 namespace app {
 

@@ -1,18 +1,18 @@
 #include "content/backgrounds/track_palettes.h"
 
-#include "content/backgrounds/backgrounds.h"
-#include "engine/platform/resources.h"
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-
 #include <memory>
+
+#include "content/backgrounds/backgrounds.h"
+#include "engine/platform/resources.h"
 
 namespace content::bg {
 
 engine::Color Palette::Apply(const engine::Color& c) const {
   const glm::vec3 in(c.r, c.g, c.b);
-  const glm::vec3 out = glm::clamp(glm::vec3(glm::dot(row0, in), glm::dot(row1, in), glm::dot(row2, in)) + add, 0.0f, 1.0f);
+  const glm::vec3 out =
+      glm::clamp(glm::vec3(glm::dot(row0, in), glm::dot(row1, in), glm::dot(row2, in)) + add, 0.0f, 1.0f);
   return {out.r, out.g, out.b, c.a};
 }
 

@@ -25,8 +25,8 @@ engine::Text* Row(GameObject& card, const char* name, float y, const char* capti
   engine::RectTransform* value = Rect("Value", go, {0.5f, 0}, {1, 1}, {1, 0.5f}, {-34.0f, 0.0f}, {0.0f, 0.0f});
   Img(At("Coin", value->gameObject(), {1.0f, 0.5f}, {-26.0f, 0.0f}, {52.0f, 52.0f})->gameObject(), art::Coin(),
       palette::kWhite);
-  engine::RectTransform* number = Rect("Number", value->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-46.0f, 0.0f},
-                                       {-92.0f, 0.0f});
+  engine::RectTransform* number =
+      Rect("Number", value->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-46.0f, 0.0f}, {-92.0f, 0.0f});
   return Label(number->gameObject(), "Text", "0", 50, TextAnchor::MiddleRight, palette::kInk, true, false);
 }
 

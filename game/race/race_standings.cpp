@@ -1,14 +1,14 @@
 #include "game/race/race_standings.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/results/finish.h"
 #include "game/riding/bike_and_character.h"
 #include "game/riding/character.h"
-
-#include <algorithm>
-#include <array>
-#include <utility>
 
 std::vector<RiderStanding> CurrentStandings() {
   constexpr std::array<std::pair<const char*, const char*>, 5> kRiders{{{"Player", "BikeAndCharacter"},

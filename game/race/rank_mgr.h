@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/component.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/component.h"
 
 // The race standings: the riders still racing, ranked by how far right they are. This is
 // the part the finish line needs (the riders still in the standings and how many have

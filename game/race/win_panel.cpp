@@ -1,5 +1,8 @@
 #include "game/race/win_panel.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/platform/player_prefs.h"
@@ -9,9 +12,6 @@
 #include "game/results/finish.h"
 #include "game/state/global_values_manager.h"
 #include "game/texts/texts.h"
-
-#include <algorithm>
-#include <string>
 
 using GVM = GlobalValuesManager;
 

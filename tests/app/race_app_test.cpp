@@ -1,14 +1,13 @@
 // A race as `rampline --race T` runs it: the countdown lets the four AI riders go one after
 // another, the finish line records the order the five cross in, the player's place picks
 // the results panel two seconds later, and leaving it pays the place.
-#include "binary_fixture.h"
-
-#include "engine/platform/prefs_store.h"
-
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "binary_fixture.h"
+#include "engine/platform/prefs_store.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ TEST_F(RaceAppTest, OnTheThrottleFromTheStartTheCountdownReleasesTheAiAndTheFini
   timeoutSeconds = 120;
   // The Superbike on the throttle alone, held through the countdown; Home once the panel
   // is up (the line is about 580 m from the start).
-  const RunResult run =
-      Race(1, 4, 40, "at 0.0 down D\nat 34.0 tap PVERoot(Clone)/Canvas/WinPanel/Bg/HomeBtn\n");
+  const RunResult run = Race(1, 4, 40, "at 0.0 down D\nat 34.0 tap PVERoot(Clone)/Canvas/WinPanel/Bg/HomeBtn\n");
   ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
   ASSERT_EQ(Events("track_built").size(), 1u);
 

@@ -1,12 +1,11 @@
 // Each of the first ten race tracks ridden in the built game: a throttle-and-lean line
 // takes the player to the finish without a crash, and a player who waits at the start
 // sees all four AI riders finish on their own.
-#include "binary_fixture.h"
-
-#include "engine/platform/prefs_store.h"
-
 #include <set>
 #include <string>
+
+#include "binary_fixture.h"
+#include "engine/platform/prefs_store.h"
 
 namespace {
 
@@ -20,8 +19,8 @@ class RaceTrackRide : public BinaryTest {
     }
     Write("input.txt", script.empty() ? "# waiting at the start\n" : script);
     return Run("--headless --race " + std::to_string(track) + " --seconds " + std::to_string(seconds) +
-               " --seed 11 --trace " + Path("trace.jsonl") + " --log " + Path("run.log") + " --prefs " +
-               Path("prefs") + " --input " + Path("input.txt"));
+               " --seed 11 --trace " + Path("trace.jsonl") + " --log " + Path("run.log") + " --prefs " + Path("prefs") +
+               " --input " + Path("input.txt"));
   }
   std::set<std::string> Crossed() const {
     std::set<std::string> out;

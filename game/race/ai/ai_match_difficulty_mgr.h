@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-
-#include <array>
 
 // A persistent holder of the last two race results and a difficulty mark. The game keeps
 // one for the whole run (the first made registers itself); no flow reports results to it

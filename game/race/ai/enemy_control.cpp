@@ -1,5 +1,7 @@
 #include "game/race/ai/enemy_control.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
@@ -9,8 +11,6 @@
 #include "game/riding/bike.h"
 #include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
-
-#include <glm/geometric.hpp>
 
 EnemyControl::EnemyControl() {
   RegisterMethod("JingYongHard", [this] { JingYongHard(); });

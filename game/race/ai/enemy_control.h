@@ -1,9 +1,9 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-
-#include <glm/vec3.hpp>
 
 namespace engine {
 class ComponentRegistry;

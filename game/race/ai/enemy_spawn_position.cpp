@@ -1,5 +1,7 @@
 #include "game/race/ai/enemy_spawn_position.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -10,8 +12,6 @@
 #include "game/race/ai/enemy_control.h"
 #include "game/riding/bike_and_character.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 std::string EnemySpawnPosition::TemplatePath(EnemyColorType colour) {
   if (colour == EnemyColorType::player) return {};
   const std::string name = AssemblyRootName(colour);
@@ -21,8 +21,8 @@ std::string EnemySpawnPosition::TemplatePath(EnemyColorType colour) {
 void EnemySpawnPosition::Awake() {
   const std::string path = TemplatePath(selfColorType);
   if (path.empty()) {
-    engine::Log::Warningf("EnemySpawnPosition \"{}\": colour {} is no AI rider; nobody is placed",
-                          gameObject().Path(), static_cast<int>(selfColorType));
+    engine::Log::Warningf("EnemySpawnPosition \"{}\": colour {} is no AI rider; nobody is placed", gameObject().Path(),
+                          static_cast<int>(selfColorType));
     return;
   }
   const std::string name = AssemblyRootName(selfColorType);

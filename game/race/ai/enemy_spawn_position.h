@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/riding/enemy_color_type.h"
-
-#include <string>
 
 namespace engine {
 class ComponentRegistry;

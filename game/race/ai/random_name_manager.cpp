@@ -1,9 +1,9 @@
 #include "game/race/ai/random_name_manager.h"
 
+#include <cctype>
+
 #include "engine/core/random.h"
 #include "game/texts/texts.h"
-
-#include <cctype>
 
 RandomNameManager::RandomNameManager()
     : EnemyBlueNames{"Eric", "Ron", "Wilmeth", "Lydia", "Page", "Darcy", "Susan", "Ida"},

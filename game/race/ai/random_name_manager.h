@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-
 #include <array>
 #include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
 
 // The names of the four AI riders, one persistent holder for the whole run. Each colour has
 // a list of eight; a race's four riders all take the entry at one drawn index. The names

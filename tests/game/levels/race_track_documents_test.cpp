@@ -1,7 +1,10 @@
 // The ten first race tracks as the catalogue builds them: the five riders' places, the AI
 // riders waiting at the start, checkpoints, camera triggers, a finish well beyond a solo
 // level's, and each track's background.
-#include "tests/game/state/level_build_fixture.h"
+#include <fmt/format.h>
+
+#include <set>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -15,11 +18,7 @@
 #include "game/riding/bike_spawn_position.h"
 #include "game/state/change_camera_trigger.h"
 #include "game/state/terrain_shape.h"
-
-#include <fmt/format.h>
-
-#include <set>
-#include <string>
+#include "tests/game/state/level_build_fixture.h"
 
 namespace {
 

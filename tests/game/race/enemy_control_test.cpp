@@ -2,12 +2,12 @@
 // three seconds in, the rubber band on the player, and the collision matrix that lets
 // riders pass through one another. Ridden through physics: the AI drives its bike only
 // through the assembly's own controls.
-#include "../riding/rider_fixture.h"
+#include "game/race/ai/enemy_control.h"
 
+#include "../riding/rider_fixture.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "game/race/ai/ai_match_difficulty_mgr.h"
-#include "game/race/ai/enemy_control.h"
 #include "game/race/ai/enemy_spawn_position.h"
 #include "game/riding/rider_layers.h"
 

@@ -13,10 +13,8 @@ TEST_F(RaceStrengthWheelieTest, EveryBikeHoldsItsWheelieOnTheThrottleAloneInARac
     int bike;
   };
   const Case cases[] = {
-      {"the player on the Superbike", false, 4},
-      {"the player on the Sport", false, 3},
-      {"the player on the Trail", false, 0},
-      {"an AI rider on the Superbike", true, 4},
+      {"the player on the Superbike", false, 4}, {"the player on the Sport", false, 3},
+      {"the player on the Trail", false, 0},     {"an AI rider on the Superbike", true, 4},
       {"an AI rider on the Scrambler", true, 1},
   };
   for (const Case& c : cases) {
