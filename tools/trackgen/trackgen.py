@@ -218,7 +218,7 @@ def finish(x, y):
 # --- the ten tracks -------------------------------------------------------------------
 
 def track1():
-    t = Track(1, "The Meadow Mile: long rolling ground to spread the field out, one boost pad.")
+    t = Track(1, "Snowfield Mile: long rolling ground to spread the field out, one boost pad.")
     t.flat(40); t.hills(200, 1.2, 50); t.checkpoint(); t.camera(2.0)
     t.flat(40); t.boost(); t.hills(240, 1.6, 60); t.checkpoint()
     t.flat(60); t.hills(180, 1.0, 45)
