@@ -53,6 +53,10 @@ void FailPanel::ReMatch() {
   if (engine::GameObject* match = GameMatchPanel.Get()) {
     match->SetActive(true);
   } else {
+    // No match screen on this race root: the next race starts as the match screen would.
+    GVM::isSpeedUp = false;
+    GVM::IsGas = false;
+    GVM::isGameOver = false;
     GVM::flips = 0;
     engine::SceneManager::LoadScene("Game");
   }
