@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/race_trace.h"
 #include "app/ride_trace.h"
 #include "app/runners.h"
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
       engine::Trace::Event("scene_loaded", {{"scene", s.name()}, {"index", s.buildIndex()}});
     });
     app::InstallRideTrace(rt);
+    app::InstallRaceTrace(rt);
     app::RegisterScenes(rt, options);
     rt.LoadScene(0);
     result = options.headless ? app::RunHeadless(rt, options) : app::RunWindowed(rt, options);

@@ -245,6 +245,19 @@ void InstallStartRace(engine::Runtime& rt, int track) {
   AfterStartUp(rt, [track] {
     GlobalValuesManager::isBattle = true;
     GameRoot::requestedTrack = track;
+    // What the match screen would have set: the four riders the player does not ride, in
+    // order, on the bikes the player does not ride; a fresh race's controls and flips.
+    int* skins[] = {&GlobalValuesManager::enemyBlueSkinIndex, &GlobalValuesManager::enemyPurpleSkinIndex,
+                    &GlobalValuesManager::enemyYellowSkinIndex, &GlobalValuesManager::enemyWhiteSkinIndex};
+    int next = 0;
+    for (int rider = 0; rider < 5 && next < 4; ++rider) {
+      if (rider != GlobalValuesManager::choseCharacter) *skins[next++] = rider;
+    }
+    GlobalValuesManager::EnemySkin();
+    GlobalValuesManager::isSpeedUp = false;
+    GlobalValuesManager::IsGas = false;
+    GlobalValuesManager::isGameOver = false;
+    GlobalValuesManager::flips = 0;
     engine::Log::Infof("--race: starting a race on track {}", track);
   });
 }

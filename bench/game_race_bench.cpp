@@ -7,34 +7,41 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "content/register_content.h"
-#include "content/riders/assembly_templates.h"
+#include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/key_code.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/physics.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/prefs_store.h"
 #include "engine/platform/resources.h"
 #include "engine/render/render_service.h"
-#include "game/riding/bike.h"
-#include "game/riding/bike_and_character.h"
-#include "game/riding/character.h"
-#include "game/camera/camera2d_new.h"
+#include "game/audio/music_manager.h"
+#include "game/race/race_standings.h"
+#include "game/results/finish.h"
+#include "game/flow/game_root.h"
+#include "game/flow/startup_objects.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/texts.h"
 
-// A race as the game runs it headless: the player's assembly and the four AI assemblies on a
-// 2.5 km rolling track, all throttling, for 60 s of game time at 60 frames a second through
-// the whole frame loop (input mapping, poses, bikes, physics, contacts, the follow camera,
-// the null renderer gathering every mesh). Set-up is not timed. Peak resident memory of the
-// process (getrusage) is reported as a counter.
+// A race as `rampline --headless --race 1` runs it, for 60 s of game time at 60 frames a
+// second through the whole frame loop: the start-up objects (services facade, game record,
+// the AI names and difficulty, the sound manager on the null device), the "Game" scene with
+// track 1 built by the catalogue, the player's rider and the four AI riders at their places,
+// the race UI (HUD, countdown, standings, results, revive), the player holding the throttle
+// key through the HUD from the start. The countdown releases the AI, all five ride to the
+// line and the results come up within the minute. Set-up (start-up scene, catalogue load,
+// the track and its UI built) is not timed. Nothing is drawn. Targets: at most 0.25 s of wall time for the 60 s, peak
+// resident memory (getrusage) under 150 MB.
 
 namespace {
 
-constexpr double kGameSeconds = 60.0;
+constexpr int kFrames = 60 * 60;
 constexpr double kFrame = 1.0 / 60.0;
-
-float Height(float x) { return 1.2f * std::sin(x * 0.027f) + 0.35f * std::sin(x * 0.11f); }
+constexpr int kTrack = 1;
 
 std::string ResourceRoot() {
   if (const char* env = std::getenv("RAMPLINE_RESOURCES"); env && *env) return env;
@@ -52,87 +59,72 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-struct Race {
-  std::unique_ptr<engine::Runtime> rt;
-  BikeAndCharacter* player = nullptr;
-  std::vector<BikeAndCharacter*> riders;
-};
-
-Race BuildRace() {
-  Race race;
-  race.rt = std::make_unique<engine::Runtime>();
-  race.rt->GetService<engine::RenderService>().SetScreenSize({1920, 1080});
-  // Like `rampline --headless` without a screenshot: nothing is drawn or gathered.
-  race.rt->GetService<engine::RenderService>().SetGatherWithoutWindow(false);
-  // The five riders start side by side, so they ride through each other as in a race.
-  engine::Physics2D::IgnoreLayerCollision(engine::Layers::Enemy, engine::Layers::Enemy, true);
-  engine::Physics2D::IgnoreLayerCollision(engine::Layers::Enemy, engine::Layers::Player, true);
-
-  engine::GameObject* ground = engine::GameObject::Create("Ground");
-  ground->SetLayer(engine::Layers::Ground);
-  engine::EdgeCollider2DDef track;
-  for (float x = -40.0f; x <= 2500.0f; x += 2.0f) track.points.push_back({x, Height(x)});
-  track.friction = 0.6f;
-  ground->AddComponent<engine::EdgeCollider2D>(track);
-
-  GlobalValuesManager::isBattle = true;
-  GlobalValuesManager::choseBike = 2;
-  GlobalValuesManager::choseCharacter = 1;
-  GlobalValuesManager::EnemySkin();
-  const std::pair<const char*, float> entries[] = {
-      {"BikeAndCharacter", 0.0f},
-      {"Prefabs/Riders/EnemyBlue", -4.0f},
-      {"Prefabs/Riders/EnemyPurple", -8.0f},
-      {"Prefabs/Riders/EnemyYellow", -12.0f},
-      {"Prefabs/Riders/EnemyWhite", -16.0f},
-  };
-  for (const auto& [path, x] : entries) {
-    auto templ = engine::Resources::Load<engine::Template>(path);
-    if (!templ) continue;
-    engine::GameObject* go =
-        engine::Instantiate(*templ, {x, Height(x) + 1.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    race.riders.push_back(go->GetComponent<BikeAndCharacter>());
-  }
-  if (!race.riders.empty()) race.player = race.riders.front();
-
-  engine::GameObject* cam = engine::GameObject::Create("Main Camera");
-  auto* follow = cam->AddComponent<Camera2DNew>();
-  follow->cameraToMove = cam;
-  if (race.player) follow->SetObjectToTrack(race.player->Character->TorsoBody.Get());
-  GlobalValuesManager::isSpeedUp = true;
-  return race;
-}
-
 void BM_HeadlessRace60s(benchmark::State& state) {
   setenv("RAMPLINE_AUDIO", "null", 1);
   engine::Log::SetStderrEnabled(false);
   engine::Resources::Reset();
   engine::Resources::SetRoot(ResourceRoot());
   RegisterContent();
-  const int frames = static_cast<int>(std::lround(kGameSeconds / kFrame));
-  double playerDistance = 0.0, aiDistance = 0.0;
-  int onBikes = 0;
+  content::scenes::RegisterSceneTemplates();
+  Texts::EnsureLoaded();
+
+  int finishers = 0, playerPlace = 0;
+  bool results = false;
   for (auto _ : state) {
     state.PauseTiming();
+    engine::PlayerPrefs::Use(engine::PrefsStore::CreateInMemory());
     GlobalValuesManager::ResetStaticState();
-    Race race = BuildRace();
-    state.ResumeTiming();
-    for (int i = 0; i < frames; ++i) race.rt->Tick(kFrame);
-    state.PauseTiming();
-    playerDistance = race.player ? race.player->Bike->transform().position().x : 0.0;
-    aiDistance = 0.0;
-    onBikes = 0;
-    for (BikeAndCharacter* r : race.riders) {
-      if (r != race.player) aiDistance = std::max<double>(aiDistance, r->Bike->transform().position().x);
-      onBikes += r->Character->IsConnectedToBike() ? 1 : 0;
+    MusicManager::ResetStaticState();
+    Finish::instance.Reset();
+    auto rt = std::make_unique<engine::Runtime>();
+    // Like `rampline --headless` without a screenshot: nothing is drawn or gathered.
+    rt->GetService<engine::RenderService>().SetGatherWithoutWindow(false);
+    rt->RegisterScene("Boot", [](engine::Scene&) { BuildStartupObjects(); });
+    rt->RegisterScene("Game", [](engine::Scene&) { content::scenes::BuildGameScene(); });
+    rt->LoadScene("Boot");
+    for (int i = 0; i < 10 && !GlobalValuesManager::levelConfig; ++i) rt->Tick(kFrame);
+    if (!GlobalValuesManager::levelConfig) {
+      state.SkipWithError("the level catalogue did not load");
+      return;
     }
-    race.rt.reset();
+    // What the match screen sets before a race.
+    GlobalValuesManager::isBattle = true;
+    GlobalValuesManager::enemyBlueSkinIndex = 1;
+    GlobalValuesManager::enemyPurpleSkinIndex = 2;
+    GlobalValuesManager::enemyYellowSkinIndex = 3;
+    GlobalValuesManager::enemyWhiteSkinIndex = 4;
+    GlobalValuesManager::EnemySkin();
+    GameRoot::requestedTrack = kTrack;
+    rt->LoadScene("Game");
+    // The scene arrives and its root builds the track and the race UI: set-up, not race.
+    for (int i = 0; i < 3 && !Finish::instance; ++i) rt->Tick(kFrame);
+    if (!Finish::instance) {
+      state.SkipWithError("track 1 was not built");
+      return;
+    }
+    rt->input().QueueKey(engine::KeyCode::D, true);
+    state.ResumeTiming();
+
+    for (int f = 0; f < kFrames; ++f) rt->Tick(kFrame);
+
+    state.PauseTiming();
+    finishers = 0;
+    playerPlace = 0;
+    for (const RiderStanding& s : CurrentStandings()) {
+      finishers += s.finished ? 1 : 0;
+      if (s.name == "Player") playerPlace = s.finished ? s.place : 0;
+    }
+    engine::GameObject* win = engine::GameObject::Find("PVERoot(Clone)/Canvas/WinPanel");
+    engine::GameObject* fail = engine::GameObject::Find("PVERoot(Clone)/Canvas/FailPanel");
+    results = (win && win->activeInHierarchy()) || (fail && fail->activeInHierarchy());
+    rt.reset();
+    engine::PlayerPrefs::Use(nullptr);
     state.ResumeTiming();
   }
   state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-  state.counters["player_x_m"] = playerDistance;
-  state.counters["best_ai_x_m"] = aiDistance;
-  state.counters["riders_on_bikes"] = onBikes;
+  state.counters["finishers"] = finishers;
+  state.counters["player_place"] = playerPlace;
+  state.counters["results_shown"] = results ? 1 : 0;
   engine::Resources::Reset();
   GlobalValuesManager::ResetStaticState();
 }

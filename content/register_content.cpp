@@ -12,6 +12,7 @@
 #include "game/checkpoints/revive_point.h"
 #include "game/level_objects/force_objects.h"
 #include "game/level_objects/hazards.h"
+#include "game/race/race_components.h"
 #include "game/results/finish.h"
 #include "game/camera/change_camera_trigger.h"
 #include "game/state/level_components.h"
@@ -29,6 +30,7 @@ void RegisterContent() {
     content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     RegisterHazardComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
+    RegisterRaceComponents(engine::ComponentRegistry::Global());
     return true;
   }();
   (void)described;

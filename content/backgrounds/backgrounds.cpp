@@ -1,5 +1,6 @@
 #include "content/backgrounds/backgrounds.h"
 
+#include "content/backgrounds/track_palettes.h"
 #include "engine/platform/resources.h"
 
 #include <memory>
@@ -27,6 +28,7 @@ void RegisterBackgrounds() {
   RegisterTheme(kVolcanicPath, &MakeVolcanicArt);
   RegisterTheme(kBeachPath, &MakeBeachArt);
   RegisterTheme(kRacePath, &MakeRaceArt);
+  RegisterTrackBackgrounds();
 }
 
 }  // namespace content::bg

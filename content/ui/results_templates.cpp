@@ -258,6 +258,8 @@ EndLoadingPanel* BuildEndLoadingPanel(GameObject& canvas, FinishPanel& results) 
 
 }  // namespace
 
+void BuildFinishBanner(GameObject& canvas) { BuildCaidai(canvas); }
+
 void BuildResultsUi(GameObject& canvas) {
   BuildCaidai(canvas);
   FinishPanel* results = BuildFinishPanel(canvas);

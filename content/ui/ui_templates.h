@@ -9,6 +9,7 @@ class RevivePanel;
 class ControlsPanel;
 class SetPanel;
 class SpeedUpBtn;
+class StartPanel;
 class StartPanelPerson;
 class StopPanel;
 
@@ -37,6 +38,14 @@ RevivePanel* BuildRevivePanel(engine::GameObject& canvas, engine::GameObject* hu
 // and the race invitation "BattlePage" (buttons RaceBtn and PlayBtn).
 StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
 
+// The race countdown "StartPanel" under `canvas`: its mask and the 3-2-1-GO badges. It
+// brings `hud` in and releases the AI riders after GO.
+StartPanel* BuildRaceCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
+
+// The race results: "WinPanel" (buttons under WinPanel/Bg: HomeBtn, RePlayBtn) and
+// "FailPanel" (FailPanel/Bg: HomeBtn, RePlayBtn), both switched off.
+void BuildRaceResults(engine::GameObject& canvas);
+
 // The main menu's settings panel "SetPanel" under `canvas`, switched off. Buttons under
 // SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff, LanguageEn, LanguageZh,
 // ControlsBtn, and the rows MusicVolume and EffectsVolume (Minus, Slider, Plus), ScreenShake,
@@ -49,6 +58,8 @@ ControlsPanel* BuildControlsPanel(engine::GameObject& canvas);
 // results "FinishPanel" (buttons under FinishPanel/Card: HomeBtn, DoubleBtn, NextBtn), all
 // switched off, and the floating messages "VideoFailMsg" and "VideoSuccesslMsg".
 void BuildResultsUi(engine::GameObject& canvas);
+// Only the finish line's banner "CaidaiPanel", switched off (races show it below the podium places).
+void BuildFinishBanner(engine::GameObject& canvas);
 
 // Everything a solo level's canvas carries, wired together: HUD, countdown, pause panel.
 InputPanel* BuildLevelUi(engine::GameObject& canvas);

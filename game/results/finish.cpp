@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "game/audio/music_manager.h"
 #include "game/hud/input_panel.h"
+#include "game/race/rank_mgr.h"
 #include "game/results/end_loading_panel.h"
 #include "game/results/finish_panel.h"
 #include "game/riding/bike_and_character.h"
@@ -77,6 +78,7 @@ void Finish::Start() {
   if (GlobalValuesManager::isBattle) {
     if (engine::GameObject* win = engine::GameObject::Find("PVERoot(Clone)/Canvas/WinPanel", true)) winPanel = win;
     if (engine::GameObject* fail = engine::GameObject::Find("PVERoot(Clone)/Canvas/FailPanel", true)) failPanel = fail;
+    if (RankMgr* standings = engine::FindObjectOfType<RankMgr>(true)) rankMgr = standings;
   }
 }
 
@@ -160,12 +162,21 @@ void Finish::ShowFinishPanel() {
 
 void Finish::ShowWinPanel() {
   MuteEngine();
+  engine::Trace::Event("race_panel", {{"panel", "WinPanel"}, {"place", PlayerPlace()}});
   if (engine::GameObject* panel = winPanel.Get()) panel->SetActive(true);
 }
 
 void Finish::ShowFailPanel() {
   MuteEngine();
+  engine::Trace::Event("race_panel", {{"panel", "FailPanel"}, {"place", PlayerPlace()}});
   if (engine::GameObject* panel = failPanel.Get()) panel->SetActive(true);
+}
+
+void Finish::LeaveStandings(const std::string& name) {
+  if (RankMgr* standings = rankMgr.Get()) {
+    standings->RemoverankDicKey(name);
+    standings->textIndex += 1;
+  }
 }
 
 void Finish::RaceCrossing(engine::Collider2D& other) {
@@ -175,7 +186,10 @@ void Finish::RaceCrossing(engine::Collider2D& other) {
     return std::find(finalRankList.begin(), finalRankList.end(), name) != finalRankList.end();
   };
 
-  if (hit.layer() == engine::Layers::Enemy && !GlobalValuesManager::isGameOver) {
+  // AI riders are recorded whether or not the player is down just now: a rider who
+  // crossed while the player waited for a revive is still ahead of the player, and a
+  // rider left unrecorded would never be told to stop.
+  if (hit.layer() == engine::Layers::Enemy) {
     // An AI rider's shapes sit two levels below the object that carries its name.
     engine::Transform* parent = hit.transform().parent();
     engine::Transform* grand = parent ? parent->parent() : nullptr;
@@ -185,6 +199,7 @@ void Finish::RaceCrossing(engine::Collider2D& other) {
       if (listed(name)) return;
       finalRankList.push_back(name);
       enemyName = name;
+      LeaveStandings(name);
       engine::Trace::Event("race_crossed", {{"rider", name}, {"place", finalRankList.size()}});
     }
     if (BikeAndCharacter* rider = grand->gameObject().GetComponent<BikeAndCharacter>()) {
@@ -197,7 +212,8 @@ void Finish::RaceCrossing(engine::Collider2D& other) {
   if (hit.layer() == engine::Layers::Player && !GlobalValuesManager::isGameOver && !listed(kPlayerName)) {
     const int ahead = static_cast<int>(finalRankList.size());
     hasFinish = true;
-    Celebrate();
+    Play("SFX_Fireworks", 0.7f);
+    Play("SFX_Salute", 0.7f);
     const bool lowerPlace = ahead >= kRaceWinningPlaces;
     if (lowerPlace) {
       if (engine::GameObject* banner = caidaiPanel.Get()) banner->SetActive(true);
@@ -206,7 +222,13 @@ void Finish::RaceCrossing(engine::Collider2D& other) {
     engine::Trace::Event("race_crossed", {{"rider", kPlayerName}, {"place", finalRankList.size()}});
     SlideHudOut();
     Invoke(lowerPlace ? "ShowFailPanel" : "ShowWinPanel", kRacePanelDelay);
+    LeaveStandings(kPlayerName);
   }
+}
+
+int Finish::PlayerPlace() const {
+  const auto at = std::find(finalRankList.begin(), finalRankList.end(), kPlayerName);
+  return at == finalRankList.end() ? 0 : static_cast<int>(at - finalRankList.begin()) + 1;
 }
 
 std::vector<int> Finish::GetRankList() {

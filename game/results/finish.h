@@ -16,6 +16,7 @@ class GameObject;
 
 class BikeAndCharacter;
 class FinishPanel;
+class RankMgr;
 
 // The finish line placed in every level and race track, a trigger collider on the same
 // object. In a solo level the player crossing it ends the run: celebration, slow motion,
@@ -51,11 +52,15 @@ class Finish : public engine::Component {
   engine::Ref<BikeAndCharacter> enemyBikeAndCharacter;
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> failPanel;
+  // The race standings (races only): a finisher leaves them and freezes one more row.
+  engine::Ref<RankMgr> rankMgr;
   engine::Ref<engine::Camera> camera;
 
   // Place by place, the icon index of the rider shown in that place of the HUD's
   // standings (empty while the HUD has no standings column).
   std::vector<int> GetRankList();
+  // The player's place in the finishing order, 1 to 5; 0 before the player has crossed.
+  int PlayerPlace() const;
 
   void ShowCaidaiPanel();
   void ShowFinishPanel();
@@ -78,6 +83,7 @@ class Finish : public engine::Component {
   void RaceCrossing(engine::Collider2D& other);
   void Celebrate();
   void SlideHudOut();
+  void LeaveStandings(const std::string& name);
 };
 
 // Describes `Finish` for level documents: `delayTime`, `fires` (object paths), `animator`.

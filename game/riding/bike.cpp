@@ -234,6 +234,7 @@ void Bike::LoadConfig() {
     back->SetGravityScale(c.BikeGravityScale);
   }
   configMaxMotorTorque = c.BikeMaxMotorTorque;
+  tunedMaxMotorTorque_ = c.BikeMaxMotorTorque;
   configMaxMotorTorqueOnSlopes = c.BikeMaxMotorTorqueOnSlopes;
   configMaxMotorSpeed = c.BikeMaxMotorSpeed;
   configMotorSpeedIncrement = c.BikeMotorSpeedIncrement;
@@ -286,7 +287,7 @@ void Bike::UpdateLeanInput(float dt) {
     nextNormalizedInputTorque = rotationInAirASR.Value() * static_cast<float>(rotationDirection) * kAirLeanScale;
   } else {
     // A released lean fades out with the envelope, in the direction it had.
-    const float sign = nextNormalizedInputTorque < 0.0f ? -1.0f : 1.0f;
+    const float sign = nextNormalizedInputTorque < 0.0f ? -std::max(1.0f, configMaxMotorTorque / tunedMaxMotorTorque_) : 1.0f;
     nextNormalizedInputTorque = rotationInAirASR.Value() * kAirLeanScale * sign;
   }
 }
@@ -588,7 +589,11 @@ void Bike::RollOverProtect(float torque) {
   if (angle <= kRollOverStopAngle) return;
   frame->SetAngularVelocity(0.0f);
   if (angle > kRollOverRescueAngle) frame->AddTorque(kRollOverRescueTorque);
-  frame->AddForceAtPosition(DownVector() * kRollOverPushForce, frontPos);
+  // The push holds a wheelie against the tuned motor; a race's stronger motor gets a push
+  // as much stronger, or a top bike on the throttle alone stands up and flips over.
+  const float raceStrength =
+      tunedMaxMotorTorque_ > 0.0f ? std::max(1.0f, configMaxMotorTorque / tunedMaxMotorTorque_) : 1.0f;
+  frame->AddForceAtPosition(DownVector() * (kRollOverPushForce * raceStrength), frontPos);
 }
 
 void Bike::Brakes() {

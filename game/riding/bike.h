@@ -208,6 +208,8 @@ class Bike : public engine::Component, public EngineSoundSource {
   // Frame rotation at the start of this physics step and of the one before.
   float stepRotation_ = 0.0f;
   float lastStepRotation_ = 0.0f;
+  // The motor torque the tuning gives, before a race raises it.
+  float tunedMaxMotorTorque_ = 0.0f;
   bool hasStepStart_ = false;
   bool hasStepRotation_ = false;
   float speedUpEmissionRate_ = 0.0f;

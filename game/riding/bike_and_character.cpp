@@ -5,14 +5,13 @@
 #include "game/controls/controls.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/physics/layer_mask.h"
-#include "engine/physics/physics2d.h"
 #include "engine/platform/trace.h"
 #include "engine/render/particle_system.h"
 #include "game/audio/music_manager.h"
 #include "game/riding/bike.h"
 #include "game/riding/character.h"
 #include "game/riding/enemy_color_type.h"
+#include "game/riding/rider_layers.h"
 #include "game/state/global_values_manager.h"
 
 #include <string_view>
@@ -58,10 +57,8 @@ void BikeAndCharacter::Awake() {
     if (engine::GameObject* go = ChildNamed(root, "Character")) Character = go->GetComponent<::Character>();
   }
 
-  // Only the player's own bike and rider live on the player layer. A rider thrown off must
-  // fall off and tumble, not come to rest on its own seat and ride on (the bike's parts are
-  // held together by their joints and never touch each other anyway).
-  if (!isEnemy) engine::Physics2D::IgnoreLayerCollision(engine::Layers::Player, engine::Layers::Player, true);
+  // Riders touch the world, never each other nor their own parts (see rider_layers.h).
+  ConfigureRiderCollisions();
 
   // Everything else in the game finds riders by these exact names, and a copy made from
   // a template carries "(Clone)".

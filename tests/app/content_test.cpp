@@ -111,7 +111,7 @@ TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore)
       {"--level 21", "rampline: --level 21: the game has no content for level 21 yet (levels with content: 1-"},
       {"--level 120", "rampline: --level 120: the game has no content for level 120 yet"},
       {"--level 902", "rampline: --level 902: the game has no sandbox level 902"},
-      {"--race 5", "rampline: --race 5: the game has no content for race track 5 yet (tracks with content: 1)"},
+      {"--race 11", "rampline: --race 11: the game has no content for race track 11 yet (tracks with content: 1-10)"},
   };
   for (const Case& c : cases) {
     const RunResult run = Play(std::string(c.args) + " --seconds 2");

@@ -117,12 +117,12 @@ TEST_F(GameRootTest, RaceRootLogsItsDrawAndBuildsThatTrack) {
       EXPECT_GE(tracks[i], 11) << "after both wins the first ten never come back";
     }
   }
-  // Only track 1 exists in the resources: it is built, every other draw is refused.
+  // Tracks 1-10 exist in the resources: they are built, every other draw is refused.
   const std::string trace = TraceText();
   for (int t : tracks) {
     const std::string built = "\"event\":\"track_built\",\"track\":" + std::to_string(t) + "}";
     const std::string failed = "\"event\":\"track_failed\",\"track\":" + std::to_string(t) + "}";
-    EXPECT_NE(trace.find(t == 1 ? built : failed), std::string::npos) << t << "\n" << trace;
+    EXPECT_NE(trace.find(t <= 10 ? built : failed), std::string::npos) << t << "\n" << trace;
   }
 }
 

@@ -1,7 +1,12 @@
 // The finish line: the solo crossing and its celebration, and the race order.
 #include "results_fixture.h"
 
+#include "game/race/rank_mgr.h"
+#include "game/riding/bike_and_character.h"
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,14 +134,65 @@ TEST_F(ResultsTest, RacePlacesDecideBetweenTheWinAndTheLowerPlacePanel) {
   }
 }
 
-TEST_F(ResultsTest, AiRidersCrossingWhileThePlayerIsDeadAreNotRecorded) {
+// The letter of the design skipped AI riders crossing while the player was down: they rode
+// on past the line unstopped, and a player revived behind them took their place.
+TEST_F(ResultsTest, AiRidersCrossingWhileThePlayerIsDeadStillFinishAheadOfThePlayer) {
   BootServices();
   GlobalValuesManager::isBattle = true;
   Finish* line = Line();
   Frames(1);
   GlobalValuesManager::isGameOver = true;
-  line->OnTriggerEnter2D(*Shape(engine::Layers::Enemy, "EnemyBlue"));
-  EXPECT_TRUE(line->finalRankList.empty());
+  engine::Collider2D* blue = Shape(engine::Layers::Enemy, "EnemyBlue");
+  auto* rider = blue->transform().parent()->parent()->gameObject().AddComponent<BikeAndCharacter>();
+  rider->isEnemy = true;
+  line->OnTriggerEnter2D(*blue);
+  ASSERT_EQ(line->finalRankList, std::vector<std::string>{"EnemyBlue"});
+  EXPECT_TRUE(rider->isStop) << "told to stop like any finisher";
+
+  line->OnTriggerEnter2D(*Shape(engine::Layers::Player));
+  EXPECT_EQ(line->finalRankList.size(), 1u) << "the player's wreck crossing does not finish the race";
+  EXPECT_EQ(line->PlayerPlace(), 0);
+
+  GlobalValuesManager::isGameOver = false;  // revived
+  line->OnTriggerEnter2D(*Shape(engine::Layers::Player));
+  EXPECT_EQ(line->finalRankList, (std::vector<std::string>{"EnemyBlue", "Player"}));
+  EXPECT_EQ(line->PlayerPlace(), 2);
+}
+
+TEST_F(ResultsTest, EachFinisherLeavesTheStandingsOnceInTheOrderTheyCross) {
+  BootServices();
+  GlobalValuesManager::isBattle = true;
+  auto* standings = engine::GameObject::Create("RankMgr")->AddComponent<RankMgr>();
+  Finish* line = Line();
+  Frames(1);
+  ASSERT_EQ(line->rankMgr.Get(), standings);
+  ASSERT_EQ(standings->rankDic.size(), 5u);
+
+  struct Crossing {
+    int layer;
+    const char* root;
+    const char* recordedAs;  // nullptr: not a finisher
+  };
+  const Crossing crossings[] = {
+      {engine::Layers::Enemy, "EnemyPurple", "EnemyPurple"},
+      {engine::Layers::Enemy, "EnemyPurple", nullptr},  // its second shape
+      {engine::Layers::Enemy, "EnemyBlue(Clone)", nullptr},  // not one of the four names
+      {engine::Layers::Player, "BikeAndCharacter", "Player"},
+      {engine::Layers::Player, "BikeAndCharacter", nullptr},
+      {engine::Layers::Default, "Crate", nullptr},
+      {engine::Layers::Enemy, "EnemyWhite", "EnemyWhite"},
+  };
+  std::vector<std::string> order;
+  for (const Crossing& c : crossings) {
+    line->OnTriggerEnter2D(*Shape(c.layer, c.root));
+    if (c.recordedAs) order.emplace_back(c.recordedAs);
+    SCOPED_TRACE(c.root);
+    EXPECT_EQ(line->finalRankList, order);
+    EXPECT_EQ(standings->textIndex, static_cast<int>(order.size()));
+    EXPECT_EQ(standings->rankDic.size(), 5u - order.size());
+    for (const std::string& name : order) EXPECT_FALSE(standings->HasKey(name)) << name;
+  }
+  EXPECT_EQ(line->PlayerPlace(), 2);
 }
 
 }  // namespace

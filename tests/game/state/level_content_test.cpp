@@ -60,18 +60,20 @@ TEST_F(LevelContentTest, ALevelExistsWhenItsTemplateIsAuthoredInsideTheCatalogue
     EXPECT_EQ(LevelConfig::HasLevel(c.level), c.exists) << c.level;
   }
   EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+  // The shipped tracks likewise: 1 to 10.
   EXPECT_TRUE(LevelConfig::HasTrack(1));
-  EXPECT_FALSE(LevelConfig::HasTrack(2));
+  EXPECT_TRUE(LevelConfig::HasTrack(10));
+  EXPECT_FALSE(LevelConfig::HasTrack(11));
   EXPECT_FALSE(LevelConfig::HasTrack(0));
   EXPECT_FALSE(LevelConfig::HasTrack(33));
 
   // A level built in code counts as content; past the catalogue's range nothing does.
   engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(41), [](GameObject&) {});
   engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(121), [](GameObject&) {});
-  engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(7), [](GameObject&) {});
+  engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(17), [](GameObject&) {});
   EXPECT_TRUE(LevelConfig::HasLevel(41));
   EXPECT_FALSE(LevelConfig::HasLevel(121));
-  EXPECT_TRUE(LevelConfig::HasTrack(7));
+  EXPECT_TRUE(LevelConfig::HasTrack(17));
   EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 41}));
 }
 

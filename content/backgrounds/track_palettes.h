@@ -1,0 +1,35 @@
+#pragma once
+
+#include "content/backgrounds/background_art.h"
+
+// The race tracks from 7 on bring their own background: the solo backgrounds repainted
+// in a palette of their own (a colour mix applied to every vertex of every layer), so the
+// race tracks read as places of their own while sharing the hand-built scenery.
+namespace content::bg {
+
+inline constexpr const char* kTrackDuskPath = "Prefabs/PVE/Background/Bg_DuskMeadow";
+inline constexpr const char* kTrackMoonPath = "Prefabs/PVE/Background/Bg_MoonDunes";
+inline constexpr const char* kTrackDawnPath = "Prefabs/PVE/Background/Bg_FrostDawn";
+inline constexpr const char* kTrackEmberPath = "Prefabs/PVE/Background/Bg_EmberCoast";
+
+/// A colour mix: out = clamp(mix × in + add), alpha kept.
+struct Palette {
+  glm::vec3 row0{1, 0, 0};
+  glm::vec3 row1{0, 1, 0};
+  glm::vec3 row2{0, 0, 1};
+  glm::vec3 add{0.0f};
+  engine::Color Apply(const engine::Color& c) const;
+};
+
+/// `art` repainted: every layer's mesh copied with its colours mixed, the ground colours too.
+Art Repaint(const Art& art, const Palette& palette, const std::string& themeName);
+
+Art MakeDuskMeadowArt();
+Art MakeMoonDunesArt();
+Art MakeFrostDawnArt();
+Art MakeEmberCoastArt();
+
+/// Registers the four track backgrounds under the paths above.
+void RegisterTrackBackgrounds();
+
+}  // namespace content::bg

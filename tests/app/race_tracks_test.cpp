@@ -1,0 +1,66 @@
+// Each of the first ten race tracks ridden in the built game: a throttle-and-lean line
+// takes the player to the finish without a crash, and a player who waits at the start
+// sees all four AI riders finish on their own.
+#include <set>
+#include <string>
+
+#include "binary_fixture.h"
+#include "engine/platform/prefs_store.h"
+
+namespace {
+
+class RaceTrackRide : public BinaryTest {
+ protected:
+  RunResult Race(int track, double seconds, const std::string& script) {
+    {
+      // The first garage bike, as a new player rides.
+      auto store = engine::PrefsStore::Open(Path("prefs"));
+      store->SetInt("ChoseBike", 0);
+    }
+    Write("input.txt", script.empty() ? "# waiting at the start\n" : script);
+    return Run("--headless --race " + std::to_string(track) + " --seconds " + std::to_string(seconds) +
+               " --seed 11 --trace " + Path("trace.jsonl") + " --log " + Path("run.log") + " --prefs " + Path("prefs") +
+               " --input " + Path("input.txt"));
+  }
+  std::set<std::string> Crossed() const {
+    std::set<std::string> out;
+    for (const auto& e : Events("race_crossed")) out.insert(e["rider"].get<std::string>());
+    return out;
+  }
+};
+
+// Throttle from the start (it drives from GO), a dab of lean forward over two crests and one
+// of lean back on a third.
+constexpr const char* kLine =
+    "at 0.0 down D\n"
+    "at 10.0 down W\nat 10.3 up W\n"
+    "at 18.0 down W\nat 18.3 up W\n"
+    "at 26.0 down S\nat 26.3 up S\n";
+
+const std::set<std::string> kAll{"Player", "EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
+const std::set<std::string> kAi{"EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
+
+TEST_F(RaceTrackRide, EachTracksLineFinishesAndTheAiFinishWhileThePlayerWaits) {
+  timeoutSeconds = 120;
+  for (int track = 1; track <= 10; ++track) {
+    SCOPED_TRACE("track " + std::to_string(track));
+    {
+      const RunResult run = Race(track, 75, kLine);
+      ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+      const auto built = Events("track_built");
+      ASSERT_EQ(built.size(), 1u);
+      EXPECT_EQ(built[0]["track"], track);
+      EXPECT_TRUE(Events("player_die").empty()) << "the line rides clean";
+      EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
+      EXPECT_EQ(Events("race_panel").size(), 1u);
+    }
+    {
+      const RunResult run = Race(track, 75, "");
+      ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+      EXPECT_EQ(Crossed(), kAi) << "the AI riders finish on their own";
+      EXPECT_TRUE(Events("race_panel").empty());
+    }
+  }
+}
+
+}  // namespace
