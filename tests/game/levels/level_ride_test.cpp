@@ -1,8 +1,10 @@
-// The first five levels ridden in the headless game with scripted input: the line each
-// level teaches reaches the finish, and the mistake it teaches ends in a crash.
+// The solo levels ridden in the headless game with scripted input: the line each level
+// teaches reaches the finish, and the mistake it teaches ends in a crash.
 #include "tests/app/binary_fixture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,9 @@ struct Line {
   bool finishes;    // otherwise the rider crashes
   int checkpoints;  // passed on the way
   double minRunTime = 10.0;  // the run timer at the line is at least this
+  // Trace events the level's objects leave on the way, and how many of each: the pad that
+  // pushed, the spring that threw, the saw that killed.
+  std::vector<std::pair<std::string, int>> shows = {};
 };
 
 TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
@@ -48,6 +53,13 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 4: flying the pit nose-high on the throttle alone", 4, "at 3.7 down D\n", 14.0, false, 0},
       {"level 5: through both tunnels at riding speed", 5, "at 3.7 down D\n", 30.0, true, 1},
       {"level 5: boosting into the first tunnel", 5, "at 3.7 down D\nat 8.3 " + boost, 14.0, false, 0},
+
+      // Levels 6-10: the objects that push, throw and lift the bike.
+      {"level 6: the pads carry the bike over every pit", 6, std::string(kPlayLevel) + "at 4.1 down D\n", 31.5, true, 2,
+       10.0, {{"boost_pad", 4}, {"hazard_kill", 0}}},
+      {"level 6: boosting on top of the pad before the island", 6,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 23.0 " + boost, 27.0, false, 2, 10.0,
+       {{"boost_pad", 3}, {"hazard_kill", 1}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
@@ -57,6 +69,7 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(built[0]["level"], line.level) << "the level has its own layout";
     EXPECT_EQ(Count("checkpoint_passed"), line.checkpoints);
+    for (const auto& [event, count] : line.shows) EXPECT_EQ(Count(event), count) << event;
     if (line.finishes) {
       EXPECT_FALSE(Has("player_die"));
       EXPECT_FALSE(Has("head_hit"));
