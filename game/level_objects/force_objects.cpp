@@ -51,8 +51,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("lineLength", &SpeedUp::lineLength, 5)
       .Field("TestMode", &SpeedUp::TestMode, false);
 
-  registry.Register<SpringCar>("SpringCar");
-  registry.Register<SpringCar1>("SpringCar1").Implements<SpringCar>();
+  registry.Register<SpringCar>("SpringCar").Field("impulse", &SpringCar::impulse, SpringCar::kImpulse);
+  registry.Register<SpringCar1>("SpringCar1")
+      .Implements<SpringCar>()
+      .Field("impulse", &SpringCar::impulse, SpringCar1::kImpulse);
 
   registry.Register<ForwardBomb>("ForwardBomb")
       .Field("xForwardforceMagnitude", &ForwardBomb::xForwardforceMagnitude, 2000.0f)

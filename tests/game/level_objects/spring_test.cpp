@@ -8,18 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
 using json = nlohmann::json;
 
-// A spring at (x, y): a 2 × 0.6 box, solid or a trigger.
-json SpringAt(const char* type, float x, float y, bool trigger) {
+// A spring at (x, y): a 2 × 0.6 box, solid or a trigger; `impulse` above 0 is the level's.
+json SpringAt(const char* type, float x, float y, bool trigger, float impulse = 0.0f) {
+  json spring = {{"type", type}};
+  if (impulse > 0.0f) spring["impulse"] = impulse;
   return {{"children",
            {{{"name", "Spring"},
              {"position", {x, y}},
-             {"components",
-              {{{"type", "BoxCollider2D"}, {"size", {2.6, 0.6}}, {"isTrigger", trigger}}, {{"type", type}}}}}}}};
+             {"components", {{{"type", "BoxCollider2D"}, {"size", {2.6, 0.6}}, {"isTrigger", trigger}}, spring}}}}}};
 }
 
 class SpringTest : public ForceObjectTest {
@@ -39,10 +41,18 @@ class SpringTest : public ForceObjectTest {
 TEST_F(SpringTest, ATriggerSpringThrowsTheBikeAsHighAsItsImpulseGives) {
   struct Case {
     const char* type;
-    float impulse;
+    float set;      // the level's impulse, 0 for none
+    float impulse;  // the throw
   };
-  for (const Case& c : {Case{"SpringCar", SpringCar::kImpulse}, Case{"SpringCar1", SpringCar1::kImpulse}}) {
-    SCOPED_TRACE(c.type);
+  const Case cases[] = {
+      {"SpringCar", 0.0f, SpringCar::kImpulse},
+      {"SpringCar1", 0.0f, SpringCar1::kImpulse},
+      // A level sets a throw its ledge needs, on either kind.
+      {"SpringCar", 1500.0f, 1500.0f},
+      {"SpringCar1", 2400.0f, 2400.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " set to " + std::to_string(c.set));
     BikeAndCharacter* rider = Player(0.0f);
     ASSERT_NE(rider, nullptr);
     // The bike moves its frame's centre of mass when it leaves the ground, a jump the
@@ -50,7 +60,7 @@ TEST_F(SpringTest, ATriggerSpringThrowsTheBikeAsHighAsItsImpulseGives) {
     BikeOf(rider)->centerOfMassInAirPos = BikeOf(rider)->centerOfMassPos;
     const glm::vec2 before = Momentum(rider);
     // Placed around the standing bike, so the next step's contacts fire it.
-    engine::GameObject* placed = Place(SpringAt(c.type, 0.0f, 0.6f, true));
+    engine::GameObject* placed = Place(SpringAt(c.type, 0.0f, 0.6f, true, c.set));
     auto* spring = Of<SpringCar>(placed, "Spring");
     ASSERT_NE(spring, nullptr);
     // The whole rider leaves with the impulse shared out: v = J / M, and the centre of
@@ -62,7 +72,9 @@ TEST_F(SpringTest, ATriggerSpringThrowsTheBikeAsHighAsItsImpulseGives) {
     const float v = c.impulse / Mass(rider);
     const float expected = v * v / (2.0f * kGravity);
     const float rise = Rise(rider, 2.0 * v / kGravity);
-    EXPECT_NEAR(rise, expected, 0.02f * expected) << "throws " << spring->throws();
+    // The wheels' suspension unloading as the bike leaves adds a few centimetres of its own,
+    // which only shows on a low throw.
+    EXPECT_NEAR(rise, expected, 0.02f * expected + 0.15f) << "throws " << spring->throws();
     EXPECT_EQ(spring->throws(), 1);
     engine::DestroyImmediate(placed);
     engine::DestroyImmediate(&rider->gameObject());
