@@ -60,6 +60,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 6: boosting on top of the pad before the island", 6,
        std::string(kPlayLevel) + "at 4.1 down D\nat 23.0 " + boost, 27.0, false, 2, 10.0,
        {{"boost_pad", 3}, {"hazard_kill", 1}}},
+      {"level 7: each spring throws the bike onto its ledge or over its wall", 7, "at 3.7 down D\n", 36.5, true, 2,
+       10.0, {{"spring", 3}}},
+      {"level 7: boosting into the spring before the high ledge", 7, "at 3.7 down D\nat 15.9 " + boost, 19.0, false, 1,
+       10.0, {{"spring", 2}, {"head_hit", 1}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
@@ -83,6 +87,27 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       EXPECT_FALSE(Has("level_finished"));
     }
   }
+}
+
+// A spring throws once a run, so the springs live in the obstacle group: a revive after the
+// checkpoint sets the spring the rider died at again, and the ride goes on to the finish.
+TEST_F(LevelRide, ARevivePutsLevel7sSpentSpringsBack) {
+  const std::string script =
+      "at 3.7 down D\n"
+      "at 15.9 tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n"  // into the rock shelf
+      "at 20.0 tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n"
+      "at 20.6 down D\n";
+  const RunResult run = RideLevel(7, script, 43.0);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(Count("player_die"), 1);
+  const auto revived = Events("revived");
+  ASSERT_EQ(revived.size(), 1u);
+  const double at = revived[0]["t"].get<double>();
+  int before = 0, after = 0;
+  for (const auto& e : Events("spring")) (e["t"].get<double>() < at ? before : after) += 1;
+  EXPECT_EQ(before, 2) << "the first spring and the one before the shelf";
+  EXPECT_EQ(after, 2) << "the spring before the shelf throws again, then the last one";
+  EXPECT_TRUE(Has("level_finished"));
 }
 
 }  // namespace
