@@ -64,6 +64,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        10.0, {{"spring", 3}}},
       {"level 7: boosting into the spring before the high ledge", 7, "at 3.7 down D\nat 15.9 " + boost, 19.0, false, 1,
        10.0, {{"spring", 2}, {"head_hit", 1}}},
+      {"level 8: the decks rise under the bike and the lift throws it onto the cliff", 8, "at 3.7 down D\n", 37.0,
+       true, 2, 10.0, {{"lift_up_or_down", 2}, {"lift", 2}}},
+      {"level 8: boosting onto the last deck before it has risen", 8, "at 3.7 down D\nat 27.5 " + boost, 32.0, false,
+       2, 10.0, {{"lift_up_or_down", 2}, {"head_hit", 1}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
