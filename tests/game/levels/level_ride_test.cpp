@@ -68,6 +68,12 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        true, 2, 10.0, {{"lift_up_or_down", 2}, {"lift", 2}}},
       {"level 8: boosting onto the last deck before it has risen", 8, "at 3.7 down D\nat 27.5 " + boost, 32.0, false,
        2, 10.0, {{"lift_up_or_down", 2}, {"head_hit", 1}}},
+      {"level 9: the zone leans the bike over the hilltop, the blasts carry it through the rings", 9,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 38.5, true, 2, 10.0,
+       {{"lean_zone", 2}, {"forward_bomb", 2}, {"fire_ring", 2}}},
+      {"level 9: leaning back against the zone on the hilltop", 9,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 7.0 down S\nat 8.0 up S\n", 13.0, false, 0, 10.0,
+       {{"lean_zone", 2}, {"head_hit", 1}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
