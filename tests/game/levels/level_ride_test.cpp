@@ -74,6 +74,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 9: leaning back against the zone on the hilltop", 9,
        std::string(kPlayLevel) + "at 4.1 down D\nat 7.0 down S\nat 8.0 up S\n", 13.0, false, 0, 10.0,
        {{"lean_zone", 2}, {"head_hit", 1}}},
+      {"level 10: pad, spring, lift, deck and blast in one ride", 10, "at 3.7 down D\n", 48.5, true, 2, 10.0,
+       {{"boost_pad", 1}, {"spring", 1}, {"lift", 2}, {"lift_up_or_down", 1}, {"forward_bomb", 1}, {"fire_ring", 1}}},
+      {"level 10: boosting onto the deck", 10, "at 3.7 down D\nat 33.5 " + boost, 38.5, false, 2, 10.0,
+       {{"lift_up_or_down", 1}, {"head_hit", 1}}},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.what);
