@@ -54,25 +54,25 @@ TEST_F(LevelContentTest, ALevelExistsWhenItsTemplateIsAuthoredInsideTheCatalogue
     int level;
     bool exists;
   };
-  // The shipped ladder is authored from the bottom up: 1 to 5.
-  for (const Case& c : {Case{1, true}, Case{5, true}, Case{6, false}, Case{120, false}, Case{0, false},
-                        Case{-1, false}, Case{121, false}}) {
+  // The shipped ladder is authored from the bottom up: 1 to 10.
+  for (const Case& c : {Case{1, true}, Case{5, true}, Case{10, true}, Case{11, false}, Case{120, false},
+                        Case{0, false}, Case{-1, false}, Case{121, false}}) {
     EXPECT_EQ(LevelConfig::HasLevel(c.level), c.exists) << c.level;
   }
-  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_TRUE(LevelConfig::HasTrack(1));
   EXPECT_FALSE(LevelConfig::HasTrack(2));
   EXPECT_FALSE(LevelConfig::HasTrack(0));
   EXPECT_FALSE(LevelConfig::HasTrack(33));
 
   // A level built in code counts as content; past the catalogue's range nothing does.
-  engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(11), [](GameObject&) {});
+  engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(57), [](GameObject&) {});
   engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(121), [](GameObject&) {});
   engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(7), [](GameObject&) {});
-  EXPECT_TRUE(LevelConfig::HasLevel(11));
+  EXPECT_TRUE(LevelConfig::HasLevel(57));
   EXPECT_FALSE(LevelConfig::HasLevel(121));
   EXPECT_TRUE(LevelConfig::HasTrack(7));
-  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 11}));
+  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 57}));
 }
 
 TEST_F(LevelContentTest, EveryShippedLevelHasWhatPlayNeeds) {
@@ -185,7 +185,7 @@ TEST_F(LevelContentTest, FreePlayDrawsOnlyLevelsThatHaveContent) {
     GlobalValuesManager::DrawFreePlayLevel();
     seen.insert(GlobalValuesManager::currentLevel);
   }
-  EXPECT_EQ(seen, (std::set<int>{1, 2, 4, 5})) << "never the current one, never one without content";
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 4, 5, 6, 7, 8, 9, 10})) << "never the current one, never one without content";
 
   // From a level past the content the draw still lands on content.
   GlobalValuesManager::currentLevel = 77;
