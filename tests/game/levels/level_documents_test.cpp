@@ -1,4 +1,4 @@
-// The first five solo levels as the catalogue builds them, and the finish and checkpoint
+// The solo levels as the catalogue builds them, and the finish and checkpoint
 // art they carry.
 #include "content/levels/checkpoint_post.h"
 #include "content/levels/finish_gate.h"
@@ -64,8 +64,10 @@ class LevelDocumentTest : public LevelBuildFixture {
   }
 };
 
-TEST_F(LevelDocumentTest, EachOfTheFirstFiveLevelsBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {
-  for (int id = 1; id <= 5; ++id) {
+TEST_F(LevelDocumentTest, EachAuthoredLevelBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {
+  const std::vector<int> levels = LevelConfig::LevelsWithContent();
+  ASSERT_GE(levels.size(), 10u);
+  for (int id : levels) {
     SCOPED_TRACE("level " + std::to_string(id));
     engine::ScopedLogCapture cap;
     GameObject* level = Build(id);
