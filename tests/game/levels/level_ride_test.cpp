@@ -66,7 +66,7 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        10.0, {{"spring", 2}, {"head_hit", 1}}},
       {"level 8: the decks rise under the bike and the lift throws it onto the cliff", 8, "at 3.7 down D\n", 37.0,
        true, 2, 10.0, {{"lift_up_or_down", 2}, {"lift", 2}}},
-      {"level 8: boosting onto the last deck before it has risen", 8, "at 3.7 down D\nat 27.5 " + boost, 32.0, false,
+      {"level 8: boosting onto the last deck before it has risen", 8, "at 3.7 down D\nat 23.9 " + boost, 30.0, false,
        2, 10.0, {{"lift_up_or_down", 2}, {"head_hit", 1}}},
       {"level 9: the zone leans the bike over the hilltop, the blasts carry it through the rings", 9,
        std::string(kPlayLevel) + "at 4.1 down D\n", 38.5, true, 2, 10.0,
@@ -76,7 +76,7 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
        {{"lean_zone", 2}, {"head_hit", 1}}},
       {"level 10: pad, spring, lift, deck and blast in one ride", 10, "at 3.7 down D\n", 48.5, true, 2, 10.0,
        {{"boost_pad", 1}, {"spring", 1}, {"lift", 2}, {"lift_up_or_down", 1}, {"forward_bomb", 1}, {"fire_ring", 1}}},
-      {"level 10: boosting onto the deck", 10, "at 3.7 down D\nat 33.5 " + boost, 38.5, false, 2, 10.0,
+      {"level 10: boosting onto the deck", 10, "at 3.7 down D\nat 30.2 " + boost, 36.0, false, 2, 10.0,
        {{"lift_up_or_down", 1}, {"head_hit", 1}}},
   };
   for (const Line& line : lines) {
@@ -103,24 +103,27 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
   }
 }
 
-// A spring throws once a run, so the springs live in the obstacle group: a revive after the
-// checkpoint sets the spring the rider died at again, and the ride goes on to the finish.
-TEST_F(LevelRide, ARevivePutsLevel7sSpentSpringsBack) {
+// The decks and the lift move once a run, so they live in the obstacle group: a revive after
+// the checkpoint puts the deck the rider died on back down, it rises again under the bike,
+// and the ride goes on to the finish.
+TEST_F(LevelRide, ARevivePutsLevel8sRisenDeckBackDown) {
   const std::string script =
       "at 3.7 down D\n"
-      "at 15.9 tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n"  // into the rock shelf
-      "at 20.0 tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n"
-      "at 20.6 down D\n";
-  const RunResult run = RideLevel(7, script, 43.0);
+      "at 23.9 tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n"  // onto the last deck too soon
+      "at 29.2 tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n"
+      "at 29.8 down D\n";
+  const RunResult run = RideLevel(8, script, 45.0);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_EQ(Count("player_die"), 1);
   const auto revived = Events("revived");
   ASSERT_EQ(revived.size(), 1u);
   const double at = revived[0]["t"].get<double>();
-  int before = 0, after = 0;
-  for (const auto& e : Events("spring")) (e["t"].get<double>() < at ? before : after) += 1;
-  EXPECT_EQ(before, 2) << "the first spring and the one before the shelf";
-  EXPECT_EQ(after, 2) << "the spring before the shelf throws again, then the last one";
+  std::vector<double> before, after;
+  for (const auto& e : Events("lift_up_or_down")) {
+    (e["t"].get<double>() < at ? before : after).push_back(e["to"].get<double>());
+  }
+  EXPECT_EQ(before, (std::vector<double>{4.0, 8.0})) << "both decks rose before the death";
+  EXPECT_EQ(after, (std::vector<double>{8.0})) << "the last deck is down again and rises under the bike";
   EXPECT_TRUE(Has("level_finished"));
 }
 
