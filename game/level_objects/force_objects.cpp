@@ -51,8 +51,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("lineLength", &SpeedUp::lineLength, 5)
       .Field("TestMode", &SpeedUp::TestMode, false);
 
-  registry.Register<SpringCar>("SpringCar").Field("impulse", &SpringCar::impulse, 0.0f);
-  registry.Register<SpringCar1>("SpringCar1").Implements<SpringCar>().Field("impulse", &SpringCar1::impulse, 0.0f);
+  registry.Register<SpringCar>("SpringCar").Field("impulse", &SpringCar::impulse, SpringCar::kImpulse);
+  registry.Register<SpringCar1>("SpringCar1")
+      .Implements<SpringCar>()
+      .Field("impulse", &SpringCar::impulse, SpringCar1::kImpulse);
 
   registry.Register<ForwardBomb>("ForwardBomb")
       .Field("xForwardforceMagnitude", &ForwardBomb::xForwardforceMagnitude, 2000.0f)
@@ -166,6 +168,11 @@ void RegisterChecks() {
     if (!a.addForcePoint) p.push_back({"addForcePoint", "not set; the push goes to the body's centre of mass"});
     return p;
   });
+  const auto springThrows = [](const SpringCar& s) {
+    return s.impulse > 0.0f ? Problems{} : Problems{{"impulse", "not above 0; the spring does not throw the bike up"}};
+  };
+  RegisterSettingCheck<SpringCar>("SpringCar", springThrows);
+  RegisterSettingCheck<SpringCar1>("SpringCar1", springThrows);
   RegisterSettingCheck<LiftUpOrDown>("LiftUpOrDown", [](const LiftUpOrDown& l) {
     return l.duration > 0.0f ? Problems{} : Problems{{"duration", "not above 0; the platform jumps to its target"}};
   });

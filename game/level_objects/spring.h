@@ -12,21 +12,20 @@ class Collision2D;
 class Rigidbody2D;
 }  // namespace engine
 
-// A spring that throws the player's bike straight up with its impulse: the type's own
-// unless the level sets `impulse`.
+// A spring that throws the player's bike straight up.
 //
 // As a solid object it throws at every touch and stays silent; as a trigger it throws
 // once per level run and switches on its own sound. A touch is the bike arriving: the
 // second wheel and the frame landing on it behind the first do not throw again.
 class SpringCar : public engine::Component {
  public:
-  /// Upward impulse of this spring, newton-seconds.
+  /// Upward impulse a spring of this kind gives unless its level sets another, newton-seconds.
   static constexpr float kImpulse = 7500.0f;
 
   bool hasHit = false;
-  /// The level's upward impulse, newton-seconds; 0 (or less) keeps the type's own. The own
-  /// impulses throw a riding bike some tens of metres up, too far for most tracks.
-  float impulse = 0.0f;
+  /// The upward impulse of this spring. The kinds' own impulses throw the bike a hundred
+  /// metres and more, so a level sets the throw its ledges need.
+  float impulse = kImpulse;
   engine::Ref<engine::Rigidbody2D> bikeBodyRd;
   /// The spring's own sound, switched on by the first trigger throw. Left empty, the spring
   /// makes one ("SelfSound": "SFX_Spring", played as it is switched on, silent while sound
@@ -37,8 +36,7 @@ class SpringCar : public engine::Component {
   void AddYForwardForce();
   /// Throws given so far, for the spring's art.
   int throws() const { return throws_; }
-  float UpwardImpulse() const { return impulse > 0.0f ? impulse : OwnImpulse(); }
-  virtual float OwnImpulse() const { return kImpulse; }
+  float UpwardImpulse() const { return impulse; }
 
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
   void OnCollisionExit2D(const engine::Collision2D& collision) override;
@@ -59,5 +57,5 @@ class SpringCar : public engine::Component {
 class SpringCar1 : public SpringCar {
  public:
   static constexpr float kImpulse = 10500.0f;
-  float OwnImpulse() const override { return kImpulse; }
+  SpringCar1() { impulse = kImpulse; }
 };

@@ -3,6 +3,7 @@
 #include "binary_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -13,6 +14,31 @@ class ContentAppTest : public BinaryTest {
   // A resources folder like the build's, every file linked, with Level_001 replaced by
   // `level` (a JSON document).
   std::string ResourcesWithLevelOne(const std::string& level) {
+    const fs::path to = LinkedResources([](const fs::path&) { return true; });
+    const fs::path doc = to / "Prefabs/Level/LevelObj/Level_001.json";
+    fs::remove(doc);
+    std::ofstream(doc) << level;
+    return to.string();
+  }
+  // A resources folder like the build's whose ladder ends at level `last`: the levels past
+  // it (and their obstacle groups) are left out, the sandboxes kept. What the game does at
+  // the end of its content does not change as the shipped ladder grows.
+  std::string ResourcesEndingAtLevel(int last) {
+    const auto inLadder = [last](const fs::path& file) {
+      const std::string name = file.stem().string();
+      for (const std::string prefix : {"Level_", "LevelResetObj_"}) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const int n = std::atoi(name.c_str() + prefix.size());
+        if (n > last && n < 900) return false;
+      }
+      return true;
+    };
+    return LinkedResources(inLadder).string();
+  }
+  // The build's resources linked file by file into a folder of this test, the files `keep`
+  // accepts.
+  template <class Keep>
+  fs::path LinkedResources(Keep keep) {
     const fs::path from = fs::path(RAMPLINE_TEST_RESOURCES_DIR);
     const fs::path to = dir / "res";
     fs::remove_all(to);
@@ -20,14 +46,11 @@ class ContentAppTest : public BinaryTest {
       const fs::path target = to / fs::relative(e.path(), from);
       if (e.is_directory()) {
         fs::create_directories(target);
-      } else {
+      } else if (keep(e.path())) {
         fs::create_symlink(e.path(), target);
       }
     }
-    const fs::path doc = to / "Prefabs/Level/LevelObj/Level_001.json";
-    fs::remove(doc);
-    std::ofstream(doc) << level;
-    return to.string();
+    return to;
   }
   static int Count(const std::string& text, const std::string& what) {
     int n = 0;
@@ -100,8 +123,10 @@ TEST_F(ContentAppTest, ThePlayableLevelOfTheSameCaseRidesAsBefore) {
   EXPECT_EQ(Story(), (std::vector<std::string>{"scene_loaded:Boot", "scene_loaded:Game", "level_built:1"}));
 }
 
-// --level used to warn and ride level 1 instead; --race was not read at all.
+// --level used to warn and ride level 1 instead; --race was not read at all. Asked of a
+// ladder that ends at level 5.
 TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore) {
+  env = "RAMPLINE_RESOURCES=" + ResourcesEndingAtLevel(5);
   struct Case {
     const char* args;
     const char* message;
@@ -157,9 +182,11 @@ TEST_F(ContentAppTest, TheForceObjectSandboxOpensWithLevel922AndLeavesTheProgres
   }
 }
 
-// A saved level past the content (level 5 won, level 6 not made yet): Play used to open a
-// blank sky, for ever. The menu says so and the saved progress stays for a later version.
+// A saved level past the content (in a ladder that ends at level 5, level 5 won and level 6
+// not made yet): Play used to open a blank sky, for ever. The menu says so and the saved
+// progress stays for a later version.
 TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgressKept) {
+  env = "RAMPLINE_RESOURCES=" + ResourcesEndingAtLevel(5);
   const RunResult run = Play("--seconds 4 --print-prefs --set-pref Language=zh --set-pref CurrentLevel=6 "
                              "--set-pref UnlockLevel=6",
                              "at 2.0 tap Canvas/MainPanel/PlayBtn\n");
@@ -175,9 +202,10 @@ TEST_F(ContentAppTest, PlayOnASavedLevelWithoutContentStaysInTheMenuWithTheProgr
   EXPECT_NE(RunLog().find("MainPanel: level 6 has no content yet, so it is not started"), std::string::npos);
 }
 
-// The last level there is, won from the menu, then Next.
+// The last level there is, won from the menu, then Next (in a ladder that ends at level 5).
 TEST_F(ContentAppTest, NextAfterTheLastLevelWithContentReturnsToTheMenu) {
   timeoutSeconds = 300;
+  env = "RAMPLINE_RESOURCES=" + ResourcesEndingAtLevel(5);
   const std::string script =
       "at 2.0 tap Canvas/MainPanel/PlayBtn\n"
       "at 6.0 down D\n"

@@ -14,6 +14,7 @@
 
 #include <string>
 #include "game/flow/level_notice.h"
+#include "game/state/level_config.h"
 #include "game/flow/load_panel.h"
 #include "game/flow/main_root.h"
 #include "game/flow/startup_objects.h"
@@ -144,19 +145,22 @@ TEST_F(MainMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
 // every Play into a blank sky. The menu says so instead, in the player's language, and
 // leaves the saved progress alone so a later version with that level starts right there.
 TEST_F(MainMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresNothing) {
+  // The first level nobody has authored yet, whatever the ladder has grown to.
+  const int next = LevelConfig::LevelsWithContent().back() + 1;
+  const std::string n = std::to_string(next);
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "English" : "Chinese");
     TearDown();
     SetUp();
-    engine::PlayerPrefs::SetInt("CurrentLevel", 6);
-    engine::PlayerPrefs::SetInt("UnlockLevel", 6);
+    engine::PlayerPrefs::SetInt("CurrentLevel", next);
+    engine::PlayerPrefs::SetInt("UnlockLevel", next);
     const auto stored = engine::PlayerPrefs::Entries();
     GlobalValuesManager::isEnglish = english;
-    GlobalValuesManager::currentLevel = 6;
+    GlobalValuesManager::currentLevel = next;
     GlobalValuesManager::maxLevel = 120;
-    GlobalValuesManager::passLevel = 5;
+    GlobalValuesManager::passLevel = next - 1;
     OpenMenu();
-    EXPECT_EQ(menu->levelTxt->text, english ? "LEVEL 6" : "第6关");
+    EXPECT_EQ(menu->levelTxt->text, english ? "LEVEL " + n : "第" + n + "关");
     GameObject* notice = GameObject::Find("Canvas/MainPanel/NoticeMsg", true);
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->activeSelf());
@@ -165,9 +169,9 @@ TEST_F(MainMenuTest, PlayOnALevelWithoutContentStaysInTheMenuSaysSoAndStoresNoth
     Frames(2);
     ASSERT_EQ(ActiveScene(), "Main");  // the notice belongs to the menu: gone with it otherwise
     EXPECT_TRUE(notice->activeSelf());
-    const std::string text = english ? "Level 6 is coming soon!" : "第6关即将推出，敬请期待！";
+    const std::string text = english ? "Level " + n + " is coming soon!" : "第" + n + "关即将推出，敬请期待！";
     EXPECT_EQ(notice->transform().Find("Text")->gameObject().GetComponent<engine::Text>()->text, text);
-    EXPECT_TRUE(log->Contains("MainPanel: level 6 has no content yet, so it is not started"));
+    EXPECT_TRUE(log->Contains("MainPanel: level " + n + " has no content yet, so it is not started"));
     const auto after = engine::PlayerPrefs::Entries();
     ASSERT_EQ(after.size(), stored.size());
     for (size_t i = 0; i < after.size(); ++i) {

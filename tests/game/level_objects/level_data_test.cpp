@@ -77,7 +77,9 @@ TEST_F(ForceLevelDataTest, SettingsAnObjectCannotWorkWithoutAreReportedByTheLeve
       {"name": "Pad", "components": [{"type": "SpeedUp", "x": 1}]},
       {"name": "Rings", "children": [{"name": "Roller", "components": [{"type": "RoadRing", "targetObj": "../Plain"}]},
                                      {"name": "Plain"}]},
-      {"name": "Good", "components": [{"type": "SpeedUp", "forceMagnitude": 900, "x": 1}]}
+      {"name": "Spring", "components": [{"type": "SpringCar1", "impulse": -300}]},
+      {"name": "Good", "components": [{"type": "SpeedUp", "forceMagnitude": 900, "x": 1}]},
+      {"name": "GoodSpring", "components": [{"type": "SpringCar", "impulse": 1400}]}
     ]})");
   std::string error;
   auto templ = engine::ParseTemplateDocument(path, level.dump(), engine::ComponentRegistry::Global(), error);
@@ -98,9 +100,11 @@ TEST_F(ForceLevelDataTest, SettingsAnObjectCannotWorkWithoutAreReportedByTheLeve
       R"(Prefabs/Level/LevelObj/Level_118: object "Level_118/Pad": SpeedUp field "forceMagnitude": the push is (0, 0))",
       R"(Prefabs/Level/LevelObj/Level_118: object "Level_118/Rings/Roller": RoadRing field "targetObj": "Plain" has no Rigidbody2D)",
       R"(Prefabs/Level/ResetObj/LevelResetObj_118: object "LevelResetObj_118/Riser": ObjectUP field "targetObj": not set)",
+      R"(Prefabs/Level/LevelObj/Level_118: object "Level_118/Spring": SpringCar1 field "impulse": not above 0; the spring does not throw the bike up)",
   };
   for (const char* line : expected) EXPECT_TRUE(cap->Contains(line)) << line;
   EXPECT_FALSE(cap->Contains("Level_118/Good")) << "a complete object is not reported";
+  EXPECT_FALSE(cap->Contains("Level_118/GoodSpring"));
 }
 
 // A level and its obstacle group as documents on disk, read by the build itself, so a

@@ -6,17 +6,15 @@
 #include "game/level_objects/forward_bomb.h"
 #include "game/level_objects/spring.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
 using json = nlohmann::json;
 
-// A spring at (x, y): a 2 × 0.6 box, solid or a trigger, with the level's impulse when
-// `impulse` is above 0.
+// A spring at (x, y): a 2 × 0.6 box, solid or a trigger; `impulse` above 0 is the level's.
 json SpringAt(const char* type, float x, float y, bool trigger, float impulse = 0.0f) {
   json spring = {{"type", type}};
   if (impulse > 0.0f) spring["impulse"] = impulse;
@@ -43,15 +41,18 @@ class SpringTest : public ForceObjectTest {
 TEST_F(SpringTest, ATriggerSpringThrowsTheBikeAsHighAsItsImpulseGives) {
   struct Case {
     const char* type;
-    float levelImpulse;  // set by the level; 0 leaves the type's own
-    float impulse;       // what the throw gives
+    float set;      // the level's impulse, 0 for none
+    float impulse;  // the throw
   };
-  const Case cases[] = {{"SpringCar", 0.0f, SpringCar::kImpulse},
-                        {"SpringCar1", 0.0f, SpringCar1::kImpulse},
-                        {"SpringCar", 2200.0f, 2200.0f},
-                        {"SpringCar1", 3000.0f, 3000.0f}};
+  const Case cases[] = {
+      {"SpringCar", 0.0f, SpringCar::kImpulse},
+      {"SpringCar1", 0.0f, SpringCar1::kImpulse},
+      // A level sets a throw its ledge needs, on either kind.
+      {"SpringCar", 1500.0f, 1500.0f},
+      {"SpringCar1", 2400.0f, 2400.0f},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(fmt::format("{} with impulse {}", c.type, c.levelImpulse));
+    SCOPED_TRACE(std::string(c.type) + " set to " + std::to_string(c.set));
     BikeAndCharacter* rider = Player(0.0f);
     ASSERT_NE(rider, nullptr);
     // The bike moves its frame's centre of mass when it leaves the ground, a jump the
@@ -59,7 +60,7 @@ TEST_F(SpringTest, ATriggerSpringThrowsTheBikeAsHighAsItsImpulseGives) {
     BikeOf(rider)->centerOfMassInAirPos = BikeOf(rider)->centerOfMassPos;
     const glm::vec2 before = Momentum(rider);
     // Placed around the standing bike, so the next step's contacts fire it.
-    engine::GameObject* placed = Place(SpringAt(c.type, 0.0f, 0.6f, true, c.levelImpulse));
+    engine::GameObject* placed = Place(SpringAt(c.type, 0.0f, 0.6f, true, c.set));
     auto* spring = Of<SpringCar>(placed, "Spring");
     ASSERT_NE(spring, nullptr);
     // The whole rider leaves with the impulse shared out: v = J / M, and the centre of
@@ -71,9 +72,9 @@ TEST_F(SpringTest, ATriggerSpringThrowsTheBikeAsHighAsItsImpulseGives) {
     const float v = c.impulse / Mass(rider);
     const float expected = v * v / (2.0f * kGravity);
     const float rise = Rise(rider, 2.0 * v / kGravity);
-    // The wheels' springs giving back what the standing bike pressed into them add a
-    // couple of tenths to any throw.
-    EXPECT_NEAR(rise, expected, std::max(0.02f * expected, 0.3f)) << "throws " << spring->throws();
+    // The wheels' suspension unloading as the bike leaves adds a few centimetres of its own,
+    // which only shows on a low throw.
+    EXPECT_NEAR(rise, expected, 0.02f * expected + 0.15f) << "throws " << spring->throws();
     EXPECT_EQ(spring->throws(), 1);
     engine::DestroyImmediate(placed);
     engine::DestroyImmediate(&rider->gameObject());

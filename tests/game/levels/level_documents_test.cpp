@@ -69,10 +69,11 @@ TEST_F(LevelDocumentTest, EachLevelBuildsWithSpawnCheckpointsAndFinishInOrderOnT
     int id;
     const char* background;  // levels 1-10 ride on grass, 11-19 on sand, 20 on snow
   };
-  const Case levels[] = {{1, "Bg_Grass(Clone)"}, {2, "Bg_Grass(Clone)"}, {3, "Bg_Grass(Clone)"}, {4, "Bg_Grass(Clone)"},
-                         {5, "Bg_Grass(Clone)"}, {11, "Bg_Sand(Clone)"}, {12, "Bg_Sand(Clone)"},
-                         {13, "Bg_Sand(Clone)"}, {14, "Bg_Sand(Clone)"}, {15, "Bg_Sand(Clone)"}, {16, "Bg_Sand(Clone)"}, {17, "Bg_Sand(Clone)"}, {18, "Bg_Sand(Clone)"},
-                         {19, "Bg_Sand(Clone)"}, {20, "Bg_Snow(Clone)"}};
+  std::vector<Case> levels;
+  for (int id : LevelConfig::LevelsWithContent()) {
+    levels.push_back({id, id <= 10 ? "Bg_Grass(Clone)" : id <= 19 ? "Bg_Sand(Clone)" : "Bg_Snow(Clone)"});
+  }
+  ASSERT_EQ(levels.size(), 20u) << "every authored level is checked";
   for (const Case& c : levels) {
     const int id = c.id;
     SCOPED_TRACE("level " + std::to_string(id));

@@ -67,6 +67,31 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 5: through both tunnels at riding speed", 5, "at 3.7 down D\n", 30.0, true, 1},
       {"level 5: boosting into the first tunnel", 5, "at 3.7 down D\nat 8.3 " + boost, 14.0, false, 0},
 
+      // Levels 6-10: the objects that push, throw and lift the bike.
+      {"level 6: the pads carry the bike over every pit", 6, std::string(kPlayLevel) + "at 4.1 down D\n", 31.5, true, 2,
+       10.0, {{"boost_pad", nullptr, nullptr, 4}, {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 6: boosting on top of the pad before the island", 6,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 23.0 " + boost, 27.0, false, 2, 10.0,
+       {{"boost_pad", nullptr, nullptr, 3}, {"hazard_kill", nullptr, nullptr, 1}}},
+      {"level 7: each spring throws the bike onto its ledge or over its wall", 7, "at 3.7 down D\n", 36.5, true, 2,
+       10.0, {{"spring", nullptr, nullptr, 3}}},
+      {"level 7: boosting into the spring before the high ledge", 7, "at 3.7 down D\nat 15.9 " + boost, 19.0, false, 1,
+       10.0, {{"spring", nullptr, nullptr, 2}, {"head_hit", nullptr, nullptr, 1}}},
+      {"level 8: the decks rise under the bike and the lift throws it onto the cliff", 8, "at 3.7 down D\n", 37.0,
+       true, 2, 10.0, {{"lift_up_or_down", nullptr, nullptr, 2}, {"lift", nullptr, nullptr, 2}}},
+      {"level 8: boosting onto the last deck before it has risen", 8, "at 3.7 down D\nat 23.9 " + boost, 30.0, false,
+       2, 10.0, {{"lift_up_or_down", nullptr, nullptr, 2}, {"head_hit", nullptr, nullptr, 1}}},
+      {"level 9: the zone leans the bike over the hilltop, the blasts carry it through the rings", 9,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 38.5, true, 2, 10.0,
+       {{"lean_zone", nullptr, nullptr, 2}, {"forward_bomb", nullptr, nullptr, 2}, {"fire_ring", nullptr, nullptr, 2}}},
+      {"level 9: leaning back against the zone on the hilltop", 9,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 7.0 down S\nat 8.0 up S\n", 13.0, false, 0, 10.0,
+       {{"lean_zone", nullptr, nullptr, 2}, {"head_hit", nullptr, nullptr, 1}}},
+      {"level 10: pad, spring, lift, deck and blast in one ride", 10, "at 3.7 down D\n", 48.5, true, 2, 10.0,
+       {{"boost_pad", nullptr, nullptr, 1}, {"spring", nullptr, nullptr, 1}, {"lift", nullptr, nullptr, 2}, {"lift_up_or_down", nullptr, nullptr, 1}, {"forward_bomb", nullptr, nullptr, 1}, {"fire_ring", nullptr, nullptr, 1}}},
+      {"level 10: boosting onto the deck", 10, "at 3.7 down D\nat 30.2 " + boost, 36.0, false, 2, 10.0,
+       {{"lift_up_or_down", nullptr, nullptr, 1}, {"head_hit", nullptr, nullptr, 1}}},
+
       // Levels 11-15, on sand.
       {"level 11: on the throttle over the saw pits and ahead of the falling saws", 11, "at 3.7 down D\n", 42.0,
        true, 2, 30.0, {{"saw_path_started", nullptr, nullptr, 2}}},
@@ -188,6 +213,9 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
     Seen again;           // goes off once before the death and once after the revive
   };
   const Case cases[] = {
+      // Both decks rose before the death; the last one is down again and rises under the bike.
+      {"level 8: boosted onto the last deck before it rose", 8, "at 3.7 down D\nat 23.9 " + boost, 29.2, 389.3,
+       {"lift_up_or_down", nullptr, nullptr, 3}},
       {"level 16: into the saw under the last trapdoor", 16, "at 3.7 down D\nat 34.3 up D\n", 41.5, 440.0,
        {"halves_open", "part", "Trapdoor2", 2}},
       {"level 18: under the swinging saw", 18, std::string(kPlayLevel) + "at 4.1 down D\nat 16.3 " + boost, 21.8,

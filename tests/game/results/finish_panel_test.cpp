@@ -2,6 +2,7 @@
 #include "results_fixture.h"
 
 #include "game/flow/level_notice.h"
+#include "game/state/level_config.h"
 
 #include "engine/core/scene_manager.h"
 
@@ -214,15 +215,18 @@ TEST_F(ResultsTest, NextWaitsForTheCameraToGiveTimeBackThenLoadsTheGame) {
 TEST_F(ResultsTest, NextPastTheLastLevelWithContentGoesToTheMenuKeepingTheStoredWin) {
   rt->RegisterScene("Game", [](engine::Scene&) { engine::GameObject::Create("GameRoot"); });
   rt->RegisterScene("Main", [](engine::Scene&) { engine::GameObject::Create("MainRoot"); });
-  SoloLevel(5);
+  // The last level the shipped ladder has, however far it has grown.
+  const int last = LevelConfig::LevelsWithContent().back();
+  const std::string next = std::to_string(last + 1);
+  SoloLevel(last);
   GlobalValuesManager::isEnglish = true;
-  GlobalValuesManager::unlockLevel = 5;
-  GlobalValuesManager::passLevel = 4;
-  GlobalValuesManager::currentLevel = 5;
+  GlobalValuesManager::unlockLevel = last;
+  GlobalValuesManager::passLevel = last - 1;
+  GlobalValuesManager::currentLevel = last;
   ShowResults(1.0f, 0);
-  EXPECT_EQ(StoredInt("StarLevel5"), 3);
-  EXPECT_EQ(StoredInt("CurrentLevel"), 6);
-  EXPECT_EQ(StoredInt("UnlockLevel"), 6);
+  EXPECT_EQ(StoredInt(("StarLevel" + std::to_string(last)).c_str()), 3);
+  EXPECT_EQ(StoredInt("CurrentLevel"), last + 1);
+  EXPECT_EQ(StoredInt("UnlockLevel"), last + 1);
   Seconds(0.3);
   const auto stored = engine::PlayerPrefs::Entries();
   engine::ScopedLogCapture cap;
@@ -230,8 +234,8 @@ TEST_F(ResultsTest, NextPastTheLastLevelWithContentGoesToTheMenuKeepingTheStored
   Frames(1);
   EXPECT_EQ(ActiveSceneName(), "Main");
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(cap->Contains("FinishPanel: level 6 has no content yet, so it is not started"));
-  EXPECT_EQ(LevelNotice::TakePending(), "Level 6 is coming soon!");
+  EXPECT_TRUE(cap->Contains("FinishPanel: level " + next + " has no content yet, so it is not started"));
+  EXPECT_EQ(LevelNotice::TakePending(), "Level " + next + " is coming soon!");
   const auto after = engine::PlayerPrefs::Entries();
   ASSERT_EQ(after.size(), stored.size());
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].value, stored[i].value) << after[i].key;

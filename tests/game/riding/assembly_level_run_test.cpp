@@ -1,9 +1,15 @@
 // The game itself, started straight in a level from the command line, with its trace.
 #include "tests/app/binary_fixture.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
+
+std::string Padded(int level) {
+  const std::string n = std::to_string(level);
+  return std::string(n.size() < 3 ? 3 - n.size() : 0, '0') + n;
+}
 
 class AssemblyLevelRun : public BinaryTest {
  protected:
@@ -78,9 +84,18 @@ TEST_F(AssemblyLevelRun, GoingOverBackwardsOntoTheHeadIsACrash) {
 // It used to ride the test level 1 instead, with a warning: a script asking for level 57
 // then measured the wrong level. Now the run refuses to start.
 TEST_F(AssemblyLevelRun, ALevelWithoutATemplateIsAUsageErrorAndNothingIsRidden) {
+  // The shipped ladder runs from level 1 without a gap; the message names how far.
+  int last = 0;
+  while (std::filesystem::exists(std::filesystem::path(RAMPLINE_TEST_RESOURCES_DIR) /
+                                 ("Prefabs/Level/LevelObj/Level_" + Padded(last + 1) + ".json"))) {
+    ++last;
+  }
+  ASSERT_GE(last, 5);
+  ASSERT_LT(last, 57);
   const GameRun run = RunGame("--level 57 --seconds 2");
   EXPECT_EQ(run.exitCode, 2) << run.log;
-  EXPECT_NE(run.log.find("rampline: --level 57: the game has no content for level 57 yet (levels with content: 1-"),
+  EXPECT_NE(run.log.find("rampline: --level 57: the game has no content for level 57 yet (levels with content: 1-" +
+                         std::to_string(last) + ")"),
             std::string::npos)
       << run.log;
   EXPECT_TRUE(Events("level_built").empty());

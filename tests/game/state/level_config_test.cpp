@@ -243,9 +243,10 @@ TEST(LevelConfigContent, ShippedCatalogueLoadsWithItsTablesAndBackgrounds) {
   ASSERT_EQ(config->levelPassTime.size(), 120u);
   EXPECT_EQ(config->levelPassTime.begin()->first, 1);
   EXPECT_EQ(config->levelPassTime.rbegin()->first, 120);
+  // The first ten ride in 25 to 45 s; the three stars leave a second or two.
   for (int n = 1; n <= 10; ++n) {
     EXPECT_GE(config->GetCurLevelPassTime(n), 25) << n;
-    EXPECT_LE(config->GetCurLevelPassTime(n), 40) << n;
+    EXPECT_LE(config->GetCurLevelPassTime(n), 47) << n;
   }
   EXPECT_GT(config->GetCurLevelPassTime(120), config->GetCurLevelPassTime(1));
 
