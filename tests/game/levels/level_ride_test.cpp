@@ -48,9 +48,10 @@ struct Line {
   const char* killer = nullptr;  // what ends a mistake: the hazard, or what the head hit
 };
 
-TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
+// Every level's lines, the one it teaches and the mistakes it punishes.
+std::vector<Line> Lines() {
   const std::string boost = "tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n";
-  const Line lines[] = {
+  return {
       {"level 1 on the throttle alone from GO", 1, "at 3.7 down D\n", 30.5, true, 1},
       // Held before GO it only revs: the run is no shorter than one started at GO.
       {"level 1 with the throttle held through the countdown", 1, "at 0.0 down D\n", 30.5, true, 1, 25.5},
@@ -164,7 +165,17 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
        10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
   };
-  for (const Line& line : lines) {
+}
+
+// One test a level, so the rides run side by side and a slow build (the sanitizers) gives
+// each level its own time limit.
+class LevelLines : public LevelRide, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
+  int rows = 0;
+  for (const Line& line : Lines()) {
+    if (line.level != GetParam()) continue;
+    ++rows;
     SCOPED_TRACE(line.what);
     const RunResult run = RideLevel(line.level, line.script, line.seconds);
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -196,7 +207,10 @@ TEST_F(LevelRide, EachLevelsLineReachesTheFinishAndItsMistakeCrashes) {
       }
     }
   }
+  EXPECT_GE(rows, 2) << "a line and at least one mistake";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
