@@ -40,27 +40,31 @@ constexpr const char* kLine =
 const std::set<std::string> kAll{"Player", "EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
 const std::set<std::string> kAi{"EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
 
-TEST_F(RaceTrackRide, EachTracksLineFinishesAndTheAiFinishWhileThePlayerWaits) {
+// One test a track, so the races run side by side and a slow build (the sanitizers) gives
+// each track its own time limit.
+class EachTrack : public RaceTrackRide, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachTrack, TheLineFinishesAndTheAiFinishWhileThePlayerWaits) {
   timeoutSeconds = 120;
-  for (int track = 1; track <= 10; ++track) {
-    SCOPED_TRACE("track " + std::to_string(track));
-    {
-      const RunResult run = Race(track, 75, kLine);
-      ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
-      const auto built = Events("track_built");
-      ASSERT_EQ(built.size(), 1u);
-      EXPECT_EQ(built[0]["track"], track);
-      EXPECT_TRUE(Events("player_die").empty()) << "the line rides clean";
-      EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
-      EXPECT_EQ(Events("race_panel").size(), 1u);
-    }
-    {
-      const RunResult run = Race(track, 75, "");
-      ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
-      EXPECT_EQ(Crossed(), kAi) << "the AI riders finish on their own";
-      EXPECT_TRUE(Events("race_panel").empty());
-    }
+  const int track = GetParam();
+  {
+    const RunResult run = Race(track, 75, kLine);
+    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+    const auto built = Events("track_built");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["track"], track);
+    EXPECT_TRUE(Events("player_die").empty()) << "the line rides clean";
+    EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
+    EXPECT_EQ(Events("race_panel").size(), 1u);
+  }
+  {
+    const RunResult run = Race(track, 75, "");
+    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+    EXPECT_EQ(Crossed(), kAi) << "the AI riders finish on their own";
+    EXPECT_TRUE(Events("race_panel").empty());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstTen, EachTrack, ::testing::Range(1, 11));
 
 }  // namespace
