@@ -8,6 +8,7 @@
 #include "engine/platform/trace.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
+#include "game/daily/sign_in.h"
 #include "game/menus/coin_count.h"
 #include "game/menus/main_camera_control.h"
 #include "game/menus/msg_panel.h"
@@ -60,7 +61,7 @@ void MainPanel::OnEnable() {
   Refresh();
   ShowAd();
   lastSignInDate = engine::PlayerPrefs::GetString(GVM::SIGN_IN_DATE_KEY);
-  const bool due = SignInDue(lastSignInDate, LocalDateOf(LocalClock::Now()));
+  const bool due = sign_in::Due();
   if (engine::GameObject* dot = redPointImg.Get()) dot->SetActive(due);
   ShowNotice();
 }
