@@ -8,6 +8,7 @@
 #include "content/ui/ui_templates.h"
 #include "engine/platform/resources.h"
 #include "game/daily/sign_panel.h"
+#include "game/daily/turntable_panel.h"
 #include "game/garage/garage_items.h"
 #include "game/garage/shop_models.h"
 #include "game/garage/bike_grid.h"
@@ -138,6 +139,7 @@ void BuildMainMenu(engine::GameObject& root) {
   engine::GameObject* addCoins = menu::BuildAddCoinPanel(*canvas);
   SetPanel* set = content::ui::BuildSetPanel(*canvas);
   SignPanel* sign = menu::BuildSignPanel(*canvas);
+  TurntablePanel* wheel = menu::BuildTurntablePanel(*canvas);
 
   menu->mainCameraControl = room.camera;
   menu->selectPanel = &select->gameObject();
@@ -145,6 +147,8 @@ void BuildMainMenu(engine::GameObject& root) {
   menu->SignPanel = &sign->gameObject();
   sign->mainPanel = menu;
   sign->redPointImg = menu->redPointImg;
+  menu->TurntablePanel = &wheel->gameObject();
+  wheel->mainPanel = menu;
   menu->GaragePanel = &garagePanel->gameObject();
   menu->DriverPanel = &driverPanel->gameObject();
   menu->motorModel = &room.bikes->gameObject();
