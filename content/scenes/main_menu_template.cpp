@@ -8,6 +8,7 @@
 #include "content/ui/ui_templates.h"
 #include "engine/platform/resources.h"
 #include "game/daily/sign_panel.h"
+#include "game/daily/skin_trial_panel.h"
 #include "game/daily/turntable_panel.h"
 #include "game/garage/garage_items.h"
 #include "game/garage/shop_models.h"
@@ -140,6 +141,7 @@ void BuildMainMenu(engine::GameObject& root) {
   SetPanel* set = content::ui::BuildSetPanel(*canvas);
   SignPanel* sign = menu::BuildSignPanel(*canvas);
   TurntablePanel* wheel = menu::BuildTurntablePanel(*canvas);
+  SkinTrialPanel* skin = menu::BuildSkinTrialPanel(*canvas);
 
   menu->mainCameraControl = room.camera;
   menu->selectPanel = &select->gameObject();
@@ -149,6 +151,12 @@ void BuildMainMenu(engine::GameObject& root) {
   sign->redPointImg = menu->redPointImg;
   menu->TurntablePanel = &wheel->gameObject();
   wheel->mainPanel = menu;
+  menu->skinTrialPanel = &skin->gameObject();
+  skin->mainPanel = menu;
+  skin->Bike_ = room.bikes;
+  skin->Rider = room.riders;
+  skin->garagePanel = static_cast<GaragePanel*>(garagePanel);
+  skin->driverPanel = static_cast<DriverPanel*>(driverPanel);
   menu->GaragePanel = &garagePanel->gameObject();
   menu->DriverPanel = &driverPanel->gameObject();
   menu->motorModel = &room.bikes->gameObject();
