@@ -113,7 +113,10 @@ void MainPanel::ShowAd() {
 void MainPanel::PlayBtnClick() {
   GVM::SkinTrialCtrl();
   Click();
-  if (GVM::skinTrialOpen && skinTrialPanel.Get()) {
+  // No offer before a level that cannot start: a video watched for nothing. The level's
+  // refusal below says why.
+  const bool startable = GVM::passLevel >= GVM::maxLevel || LevelConfig::HasLevel(GVM::currentLevel);
+  if (GVM::skinTrialOpen && skinTrialPanel.Get() && startable) {
     const engine::Ref<engine::GameObject> panel = skinTrialPanel;
     TarnTools::DelayTo(
         [panel] {
