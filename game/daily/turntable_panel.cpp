@@ -85,8 +85,15 @@ void TurntablePanel::RefreshTxt() {
   if (engine::Button* b = spin_btn.Get()) {
     const bool spent = GVM::Lotterynumber >= GVM::DailyLimit;
     b->interactable = !spent;
-    const engine::Color tint = spent ? engine::Color(0.6f, 0.6f, 0.6f, 1.0f) : engine::Color(1.0f);
-    TarnTools::OperationRecursively<engine::Image>(b->gameObject(), [tint](engine::Image& img) { img.color = tint; });
+    if (spentColours_.empty()) {
+      TarnTools::OperationRecursively<engine::Image>(b->gameObject(), [this](engine::Image& img) {
+        spentColours_.emplace_back(engine::Ref<engine::Image>(&img), img.color);
+      });
+    }
+    // Grey while the day's spins are spent; its own colours again once a new day comes.
+    for (const auto& [ref, colour] : spentColours_) {
+      if (engine::Image* img = ref.Get()) img->color = spent ? engine::Color(0.6f, 0.6f, 0.6f, 1.0f) : colour;
+    }
   }
   if (engine::Text* t = lotterynumberTxt.Get()) Localize(*t, "wheel.spins_today", {std::to_string(GVM::Lotterynumber)});
   if (engine::Text* t = freeCountTxt.Get()) Localize(*t, "wheel.free_left", {std::to_string(std::max(0, GVM::FreeCount))});

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "engine/core/object.h"
+#include "engine/render/color.h"
 #include "engine/tween/ease.h"
 #include "game/daily/lucky_wheel.h"
 #include "game/daily/prize.h"
 #include "game/menus/panel_ui_layer.h"
 #include "game/state/local_date_time.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
 class Button;
+class Image;
 class GameObject;
 class Slider;
 class Text;
@@ -84,4 +87,6 @@ class TurntablePanel : public PanelUILayer {
   int ticks_ = 0;
   wheel::Outcome pending_;
   bool closing_ = false;
+  // The video button's images and their own colours, for the grey of a spent day.
+  std::vector<std::pair<engine::Ref<engine::Image>, engine::Color>> spentColours_;
 };
