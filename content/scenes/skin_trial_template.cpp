@@ -22,7 +22,7 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
 // The offered item's picture: a glowing badge with the bike or the helmet on it.
 void Picture(engine::GameObject& card, const char* bgName, const char* imgName, engine::Color colour,
-             const std::shared_ptr<engine::Sprite>& icon, engine::Ref<engine::GameObject>& bg,
+             const std::shared_ptr<engine::Sprite>& icon, const char* captionKey, engine::Ref<engine::GameObject>& bg,
              engine::Ref<engine::GameObject>& img) {
   engine::RectTransform* back = At(bgName, card, kCentre, {-380.0f, -20.0f}, {560.0f, 560.0f});
   Img(back->gameObject(), art::SoftGlow(), ColorFromHex(0xFFC62E, 0.8f));
@@ -30,6 +30,9 @@ void Picture(engine::GameObject& card, const char* bgName, const char* imgName, 
   Img(disc->gameObject(), art::Disc(), colour);
   engine::RectTransform* ring = content::ui::Fill("Ring", disc->gameObject(), -8.0f);
   Img(ring->gameObject(), art::Ring(), palette::kGold);
+  engine::RectTransform* caption = At("Caption", back->gameObject(), kCentre, {0.0f, -250.0f}, {640.0f, 60.0f});
+  content::ui::TextLabel(caption->gameObject(), "Text", captionKey, 36, engine::TextAnchor::MiddleCenter,
+                         palette::kInk, true, false);
   engine::RectTransform* front = At(imgName, card, kCentre, {-380.0f, -20.0f}, {270.0f, 270.0f});
   Img(front->gameObject(), icon, palette::kWhite);
   bg = &back->gameObject();
@@ -66,8 +69,8 @@ SkinTrialPanel* BuildSkinTrialPanel(engine::GameObject& canvas) {
   const engine::Ref<SkinTrialPanel> p(panel);
   engine::GameObject& card = content::ui::Card(go, {1560.0f, 920.0f}, "skin.title");
 
-  Picture(card, "Moto_BgImg", "Moto_Img", palette::kBlue, art::BikeIcon(), panel->moto_bgimg, panel->moto_img);
-  Picture(card, "Rider_BgImg", "Rider_Img", palette::kPurple, art::HelmetIcon(), panel->rider_bgimg, panel->rider_img);
+  Picture(card, "Moto_BgImg", "Moto_Img", palette::kBlue, art::BikeIcon(), "skin.bike_offer", panel->moto_bgimg, panel->moto_img);
+  Picture(card, "Rider_BgImg", "Rider_Img", palette::kPurple, art::HelmetIcon(), "skin.rider_offer", panel->rider_bgimg, panel->rider_img);
 
   static const char* const kBikeKeys[3] = {"skin.speed", "skin.accel", "skin.brake"};
   static const char* const kRiderKeys[3] = {"skin.health", "skin.skill", "skin.stable"};
@@ -89,7 +92,7 @@ SkinTrialPanel* BuildSkinTrialPanel(engine::GameObject& canvas) {
                                                       if (SkinTrialPanel* q = p.Get()) q->TryOnce();
                                                     });
   panel->returnBtnT = &tryOnce->gameObject();
-  engine::Button* no = content::ui::MakeButton(card, "ReturnBtn", {0.5f, 0.0f}, {-380.0f, 60.0f}, {360.0f, 80.0f},
+  engine::Button* no = content::ui::MakeButton(card, "ReturnBtn", {0.5f, 0.0f}, {-380.0f, 40.0f}, {360.0f, 80.0f},
                                                content::ui::CaptionStyle(ColorFromHex(0x1B2233, 0.35f),
                                                                          "skin.no_thanks", 40),
                                                [p] {
