@@ -116,12 +116,21 @@ SignPanel* BuildSignPanel(engine::GameObject& canvas) {
   content::ui::WrapLines(content::ui::TextLabel(hint->gameObject(), "Text", "sign.hint", 32,
                                                 engine::TextAnchor::MiddleCenter, ColorFromHex(0x1B2233, 0.7f), false,
                                                 false));
-  engine::Button* claim = content::ui::MakeButton(card, "SignInBtn", kCentre, {560.0f, -40.0f}, {330.0f, 130.0f},
+  engine::Button* claim = content::ui::MakeButton(card, "SignInBtn", kCentre, {560.0f, -20.0f}, {330.0f, 120.0f},
                                                   content::ui::CaptionStyle(palette::kGreen, "sign.claim", 56), [p] {
                                                     if (SignPanel* q = p.Get()) q->SignInToday();
                                                   });
   panel->signInBtn = &claim->gameObject();
-  engine::Button* video = content::ui::MakeButton(card, "GetCoinBtn", kCentre, {560.0f, -210.0f}, {330.0f, 120.0f},
+  engine::Button* twice = content::ui::MakeButton(card, "SignInDoubleBtn", kCentre, {560.0f, -160.0f},
+                                                  {330.0f, 120.0f}, IconStyle(palette::kOrange, art::VideoIcon(), 70.0f),
+                                                  [p] {
+                                                    if (SignPanel* q = p.Get()) q->SignInTodayDoubled();
+                                                  });
+  engine::RectTransform* twiceCap = content::ui::CaptionBesideIcon(*twice, -100.0f, 50.0f, 130.0f);
+  content::ui::TextLabel(twiceCap->gameObject(), "Text", "sign.claim_double", 46, engine::TextAnchor::MiddleCenter,
+                         palette::kWhite);
+  panel->doubleBtn = &twice->gameObject();
+  engine::Button* video = content::ui::MakeButton(card, "GetCoinBtn", kCentre, {560.0f, -320.0f}, {330.0f, 110.0f},
                                                   IconStyle(palette::kBlue, art::VideoIcon(), 70.0f), [p] {
                                                     if (SignPanel* q = p.Get()) q->GetCoinBtnClick();
                                                   });

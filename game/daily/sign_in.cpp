@@ -5,6 +5,8 @@
 #include "game/garage/garage_items.h"
 #include "game/state/global_values_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace sign_in {
@@ -54,7 +56,8 @@ daily::DayStep CheckSignIn() {
   if (d.writes.empty()) return d.step;
   if (d.counts) {
     // A stored counter below zero is damage: the calendar starts from its first day.
-    const int next = d.step == daily::DayStep::First ? 1 : std::max(0, Counted()) + 1;
+    const int next =
+        d.step == daily::DayStep::First ? 1 : std::clamp(Counted(), 0, std::numeric_limits<int>::max() - 1) + 1;
     d.writes.push_back({kCounterKey, next});
     if (WeekDay(next) == 1) {
       for (int k = 1; k <= kWeekDays; ++k) d.writes.push_back({ClaimKey(k), 0});
@@ -74,11 +77,12 @@ bool Due() {
   return d.counts || Claimable();
 }
 
-ClaimResult Claim(int weekDay, Reward* paid) {
+ClaimResult Claim(int weekDay, Reward* paid, int coinFactor) {
   if (weekDay < 1 || weekDay > kWeekDays) return ClaimResult::NoSuchDay;
   if (weekDay != WeekDay(Counted())) return ClaimResult::NotReached;
   if (Claimed(weekDay)) return ClaimResult::AlreadyClaimed;
-  const Reward reward = RewardOf(weekDay);
+  Reward reward = RewardOf(weekDay);
+  reward.coins *= std::max(1, coinFactor);
   std::vector<engine::PrefWrite> writes{{ClaimKey(weekDay), 1}};
   if (reward.coins > 0) writes.push_back({"Coin", GVM::coin + reward.coins});
   if (reward.kind == RewardKind::Bike) writes.push_back({garage::UnlockKey(garage::Item::Bike, reward.item), 1});

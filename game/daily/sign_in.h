@@ -52,8 +52,9 @@ enum class ClaimResult { Paid, AlreadyClaimed, NotReached, NoSuchDay, StoreRefus
 /// Claims day `weekDay`: its mark and its reward (the balance, or the item's key) in one
 /// commit, so a kill at any moment pays once or not at all and the claim stays open
 /// until it is paid; the game-state record follows only after the commit. Only the day
-/// reached can be claimed. `paid` gets the reward.
-ClaimResult Claim(int weekDay, Reward* paid = nullptr);
+/// reached can be claimed. `paid` gets the reward. `coinFactor` multiplies a reward in coins
+/// (2: the claim doubled by a video); a bike or rider is given once whatever it is.
+ClaimResult Claim(int weekDay, Reward* paid = nullptr, int coinFactor = 1);
 
 const char* ResultName(ClaimResult r);
 

@@ -79,21 +79,44 @@ void SignPanel::ShowDay() {
     if (engine::GameObject* f = ChoseFrameList[k].Get()) f->SetActive(static_cast<int>(k) + 1 == reached);
   }
   if (engine::GameObject* b = signInBtn.Get()) b->SetActive(canSignInDay > 0);
+  if (engine::GameObject* b = doubleBtn.Get()) {
+    b->SetActive(canSignInDay > 0 && sign_in::RewardOf(canSignInDay).coins > 0);
+  }
   if (engine::Text* t = DAT_TEXT.Get()) Localize(*t, "sign.day", {std::to_string(std::max(1, sign_in::Counted()))});
 }
 
 void SignPanel::SignInToday() { SignInToGetReward(canSignInDay); }
 
+void SignPanel::SignInTodayDoubled() {
+  Click();
+  if (canSignInDay < 1) return;
+  const int day = canSignInDay;
+  const engine::Ref<SignPanel> self(this);
+  KxUtils::adManager->showReardVideoAd(RewardVideoCallBack(
+      [self, day] {
+        if (SignPanel* p = self.Get()) p->SignInToGetReward(day, 2);
+      },
+      [](const std::string& message) {
+        engine::Trace::Event("sign_in_video_failed", {{"message", message}});
+        KxUtils::showMsg(message);
+      }));
+}
+
 void SignPanel::SignInToGetReward(int dayNum) {
   Click();
+  SignInToGetReward(dayNum, 1);
+}
+
+void SignPanel::SignInToGetReward(int dayNum, int coinFactor) {
   if (canSignInDay < 1 || dayNum != canSignInDay) {
     // A tap on a day that is not the one to claim keeps the panel up.
     engine::Log::Infof("SignPanel: day {} cannot be claimed now", dayNum);
     return;
   }
   sign_in::Reward reward;
-  const sign_in::ClaimResult result = sign_in::Claim(dayNum, &reward);
+  const sign_in::ClaimResult result = sign_in::Claim(dayNum, &reward, coinFactor);
   engine::Trace::Event("sign_in_claim", {{"day", dayNum},
+                                         {"doubled", coinFactor > 1},
                                          {"result", sign_in::ResultName(result)},
                                          {"kind", KindName(reward.kind)},
                                          {"coins", reward.coins},
@@ -105,6 +128,7 @@ void SignPanel::SignInToGetReward(int dayNum) {
   }
   canSignInDay = 0;
   if (engine::GameObject* b = signInBtn.Get()) b->SetActive(false);
+  if (engine::GameObject* b = doubleBtn.Get()) b->SetActive(false);
   if (engine::GameObject* dot = redPointImg.Get()) dot->SetActive(false);
   if (reward.coins > 0) {
     if (auto templ = engine::Resources::Load<engine::Template>(UI_CoinTween_Ctrl::kTemplatePath)) {

@@ -28,6 +28,8 @@ class SignPanel : public PanelUILayer {
   // One highlight frame per day; their parent also holds the cells "Day1" to "Day7".
   std::vector<engine::Ref<engine::GameObject>> ChoseFrameList;
   engine::Ref<engine::GameObject> signInBtn;
+  // The same claim, doubled by a rewarded video; shown on the days that pay coins.
+  engine::Ref<engine::GameObject> doubleBtn;
   engine::Ref<engine::GameObject> redPointImg;
   // "DAY n": the calendar day reached.
   engine::Ref<engine::Text> DAT_TEXT;
@@ -36,7 +38,11 @@ class SignPanel : public PanelUILayer {
   static constexpr int kVideoCoins = 3000;
 
   void SignInToday();
+  // Today's claim with its coins doubled, once a rewarded video has been watched; a video
+  // refused leaves the claim open.
+  void SignInTodayDoubled();
   void SignInToGetReward(int dayNum);
+  void SignInToGetReward(int dayNum, int coinFactor);
   void Close();
   void GetCoinBtnClick();
   void PlayBtnClickSound();

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
 #include "game/daily/sign_in.h"
+#include "game/daily/skin_trial_panel.h"
 #include "game/menus/coin_count.h"
 #include "game/menus/main_camera_control.h"
 #include "game/menus/msg_panel.h"
@@ -44,6 +45,8 @@ bool SelectPanelOpen() {
 
 void MainPanel::Awake() {
   if (MusicManager* music = MusicManager::instance.Get()) music->PlayBkMusic();
+  // Back in the menu: a bike or rider tried for one ride gives way to the player's own.
+  SkinTrialPanel::EndTrialRide();
   if (!cam_Bike.Get()) cam_Bike = engine::GameObject::Find("Camera_Bike", true);
   if (!cam_Rider.Get()) cam_Rider = engine::GameObject::Find("Camera_Rider", true);
   RegisterMethod("AddCoin", [this] { AddCoin(); });

@@ -141,9 +141,12 @@ std::optional<LocalDate> ParseDateOfDateTime(std::string_view text) {
 }
 
 std::optional<LocalClock::TimePoint> ParseLocalDateTime(std::string_view text) {
+  // Every field at its full width: "2026-3-1 9:00:00" is not the form.
+  if (text.size() != 19) return std::nullopt;
   Cursor c(text);
   const auto y = c.Number(4);
-  if (!y || *y < 1970 || !c.Eat('-')) return std::nullopt;
+  // The clock counts nanoseconds: past 2262 a moment cannot be held, so later years are refused.
+  if (!y || *y < 1970 || *y > 2200 || !c.Eat('-')) return std::nullopt;
   const auto mo = c.Number(2);
   if (!mo || !c.Eat('-')) return std::nullopt;
   const auto d = c.Number(2);

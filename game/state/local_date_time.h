@@ -35,7 +35,7 @@ std::optional<LocalDate> ParseDateOfDateTime(std::string_view text);
 
 LocalDate LocalDateOf(LocalClock::TimePoint t);
 
-// "2026-03-01 23:59:50" (local time, exactly this form, a real date and time) as a moment;
+// "2026-03-01 23:59:50" (local time, exactly this form, a real date and time, years 1970 to 2200) as a moment;
 // nothing otherwise. The form --clock takes.
 std::optional<LocalClock::TimePoint> ParseLocalDateTime(std::string_view text);
 

@@ -241,3 +241,49 @@ TEST_F(DailyAppTest, AVideoRefusedOnTheSkinOfferStillStartsTheLevelWithoutTheIte
 }
 
 }  // namespace
+
+namespace {
+
+// TRY ONCE: the level is ridden on the offered bike, which the store does not own or choose.
+TEST_F(DailyAppTest, ATrialRideRidesTheOfferedBikeWithoutOwningIt) {
+  RunResult r = Launch("2026-03-01 10:00:00",
+                       "at 2.0 tap Canvas/MainPanel/PlayBtn\nat 3.2 tap Canvas/SkinTrialPanel/Card/TryBtn\n",
+                       "--set-pref UnlockLevel=2 --set-pref CurrentLevel=2", "6");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const int n = LastEvent("skin_offer").value("number", 0);
+  ASSERT_GE(n, 2);
+  EXPECT_EQ(LastEvent("skin_trial_ride").value("number", 0), n);
+  ASSERT_EQ(Events("level_start").size(), 1u);
+  const auto dressed = Events("rider_dressed");
+  ASSERT_FALSE(dressed.empty());
+  EXPECT_EQ(dressed.front().value("bike", -1), n - 1) << "the player rides the bike tried";
+  auto prefs = PrintedPrefs(r.output);
+  EXPECT_EQ(prefs["ChoseBike"], "0");
+  EXPECT_EQ(prefs["UnlockBike" + std::to_string(n)], "0");
+}
+
+}  // namespace
+
+namespace {
+
+// CLAIM ×2: the day's coins doubled for a video; a video the services cannot show pays
+// nothing and leaves the claim open.
+TEST_F(DailyAppTest, ADoubledClaimPaysTwiceTheCoinsOnceAndARefusedVideoKeepsTheClaim) {
+  const std::string script = "at 2.0 tap " + kSignBtn + "\nat 2.7 tap Canvas/SignPanel/Card/SignInDoubleBtn\n";
+  RunResult r = Launch("2026-03-01 09:00:00", script, "--sdk on");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Events("sign_in_claim").empty());
+  auto prefs = PrintedPrefs(r.output);
+  EXPECT_EQ(prefs["Coin"], "0");
+  EXPECT_EQ(prefs["HasSignInDay1"], "0");
+
+  r = Launch("2026-03-01 10:00:00", script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_EQ(Events("sign_in_claim").size(), 1u);
+  EXPECT_TRUE(LastEvent("sign_in_claim").value("doubled", false));
+  prefs = PrintedPrefs(r.output);
+  EXPECT_EQ(prefs["Coin"], "1000") << "day 1's 500, doubled";
+  EXPECT_EQ(prefs["HasSignInDay1"], "1");
+}
+
+}  // namespace

@@ -91,7 +91,8 @@ TEST(DailyMarkTest, TheClockOptionReadsOneExactForm) {
   EXPECT_TRUE(ParseLocalDateTime("2026-03-01 23:59:50"));
   EXPECT_EQ(FormatLocalDateTime(*ParseLocalDateTime("2026-03-01 23:59:50")), "2026-03-01 23:59:50");
   for (const char* bad : {"", "2026-03-01", "2026-02-30 10:00:00", "2026-03-01 24:00:00", "2026-03-01T10:00:00",
-                          "2026-03-01 10:00:00 ", "1969-12-31 23:00:00", "tomorrow"}) {
+                          "2026-03-01 10:00:00 ", "1969-12-31 23:00:00", "2615-2-20 00:00:0",
+                          "2615-02-20 00:00:00", "tomorrow"}) {
     EXPECT_FALSE(ParseLocalDateTime(bad)) << bad;
   }
   EXPECT_EQ(DaysBetween({2026, 2, 27}, {2026, 3, 1}), 2);
