@@ -287,3 +287,18 @@ TEST_F(DailyAppTest, ADoubledClaimPaysTwiceTheCoinsOnceAndARefusedVideoKeepsTheC
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DailyAppTest, TheClockOptionIsInTheHelpAndABadTimeIsAUsageError) {
+  RunResult help = Run("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--clock TIME"), std::string::npos) << help.output;
+  for (const char* bad : {"2026-13-01 00:00:00", "2026-03-01", "2615-02-20 00:00:00", "2026-3-1 9:00:00"}) {
+    RunResult r = Run(std::string("--headless --seconds 0.1 --clock \"") + bad + "\"");
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.output.find("is not a local time; give \"YYYY-MM-DD HH:MM:SS\""), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
