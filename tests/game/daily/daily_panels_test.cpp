@@ -13,11 +13,13 @@
 #include "game/daily/sign_in_manager.h"
 #include "game/daily/skin_panel.h"
 #include "game/daily/turntable_panel.h"
+#include "game/garage/garage_items.h"
 #include "game/flow/main_root.h"
 #include "game/state/local_date_time.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -116,6 +118,11 @@ TEST_F(DailyPanelsTest, TheWheelTurnsOnTheUnscaledClockAndStopsOnItsPrize) {
     ASSERT_NE(wheelPanel, nullptr);
     ASSERT_TRUE(Active(kRoot + "/TurntablePanel/Card/Spin/SpinFreeBtn"));
     const int coinsBefore = GlobalValuesManager::coin;
+    int itemsBefore = 0;
+    for (const auto& [item, k] : {std::pair{garage::Item::Bike, 2}, std::pair{garage::Item::Bike, 4},
+                                  std::pair{garage::Item::Rider, 2}, std::pair{garage::Item::Rider, 4}}) {
+      itemsBefore += garage::Owns(item, k) ? 1 : 0;
+    }
     Tap(kRoot + "/TurntablePanel/Card/Spin/SpinFreeBtn");
     // The game paused: the wheel turns all the same.
     engine::Time::SetTimeScale(0.0f);
@@ -131,11 +138,15 @@ TEST_F(DailyPanelsTest, TheWheelTurnsOnTheUnscaledClockAndStopsOnItsPrize) {
     bool onASegment = false;
     for (int i = 0; i < 10; ++i) onASegment |= std::abs(std::fmod(360.0f - 36.0f * i, 360.0f) - z) < 0.01f;
     EXPECT_TRUE(onASegment) << z;
-    EXPECT_GT(GlobalValuesManager::coin + (garage::Owns(garage::Item::Bike, 2) ? 1 : 0) +
-                  (garage::Owns(garage::Item::Bike, 4) ? 1 : 0) + (garage::Owns(garage::Item::Rider, 2) ? 1 : 0) +
-                  (garage::Owns(garage::Item::Rider, 4) ? 1 : 0),
-              coinsBefore)
-        << "paid";
+    auto itemsOwned = [] {
+      int n = 0;
+      for (const auto& [item, k] : {std::pair{garage::Item::Bike, 2}, std::pair{garage::Item::Bike, 4},
+                                    std::pair{garage::Item::Rider, 2}, std::pair{garage::Item::Rider, 4}}) {
+        n += garage::Owns(item, k) ? 1 : 0;
+      }
+      return n;
+    };
+    EXPECT_TRUE(GlobalValuesManager::coin > coinsBefore || itemsOwned() > itemsBefore) << "paid";
     Seconds(0.5);
     Shoot(std::string("daily_wheel_prize") + (english ? "_en" : "_zh"));
     EXPECT_TRUE(Active(kRoot + "/TurntablePanel/RewardMsg"));
