@@ -8,6 +8,7 @@
 #include "game/sdk/host/android_sim_host.h"
 #include "game/sdk/kx_utils.h"
 #include "game/sdk/plat_utils.h"
+#include "game/state/local_date_time.h"
 #include "game/state/pref_assignment.h"
 
 #include "engine/core/log.h"
@@ -116,6 +117,9 @@ int main(int argc, char** argv) {
       fmt::print(stderr, "rampline: --set-pref {}: {}\n", assignment, error);
       return app::kExitUsage;
     }
+  }
+  if (!options.clock.empty()) {
+    if (const auto start = ParseLocalDateTime(options.clock)) app::InstallClock(*start);
   }
   KxUtils::SetOpenADSetting(options.sdk == "on");
   PlatUtils::SetPlatform(options.platform);

@@ -6,6 +6,7 @@
 #include "game/flow/game_root.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
+#include "game/state/local_date_time.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -176,6 +177,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--sdk-config", o.sdkConfig, "Configuration file the android-sim host answers getLocalConfig with");
   cli.add_option("--set-pref", o.setPrefs, "Store KEY=VALUE before start-up (int, float or string)")
       ->take_all();
+  cli.add_option("--clock", o.clock,
+                 "Start the game's local clock at this time, \"YYYY-MM-DD HH:MM:SS\"; it runs on from there")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return ParseLocalDateTime(text)
+                       ? std::string()
+                       : fmt::format("\"{}\" is not a local time; give \"YYYY-MM-DD HH:MM:SS\"",
+                                     engine::EscapeForMessage(text));
+          },
+          "", ""))
+      ->type_name("TIME");
   cli.add_option("--demo", o.demo, "Show an engine demo scene")->check(CLI::IsMember({"ui"}));
   try {
     cli.parse(argc, argv);
@@ -195,6 +207,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   if (!seed.empty()) o.seed = static_cast<unsigned>(Number(seed, kSeed));
   if (!at.empty()) o.screenshotAt = Number(at, kAt);
   return o;
+}
+
+void InstallClock(std::chrono::system_clock::time_point start) {
+  LocalClock::SetOverride([start] {
+    engine::Runtime* rt = engine::Runtime::CurrentOrNull();
+    const double ran = rt ? rt->time().realtimeSinceStartup : 0.0;
+    return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(ran));
+  });
 }
 
 long HeadlessFrameLimit(const AppOptions& options, bool screenshot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,13 @@ struct AppOptions {
   std::string sdkConfig;
   std::string demo;
   std::vector<std::string> setPrefs;  ///< KEY=VALUE assignments applied before start-up
+  std::string clock;                  ///< "YYYY-MM-DD HH:MM:SS": the local time the run starts at
 };
+
+/// --clock: the game's local clock starts at `start` and moves on with the run's own time
+/// (the virtual clock headless, the real one in a window), so days and midnight can be
+/// driven through the binary.
+void InstallClock(std::chrono::system_clock::time_point start);
 
 /// Parses argv; on bad arguments or --help returns nullopt and sets `exitCode`.
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);

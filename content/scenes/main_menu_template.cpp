@@ -1,4 +1,5 @@
 #include "content/scenes/menu_templates.h"
+#include "content/scenes/daily_templates.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/showroom.h"
 
@@ -6,6 +7,9 @@
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_templates.h"
 #include "engine/platform/resources.h"
+#include "game/daily/sign_panel.h"
+#include "game/daily/skin_trial_panel.h"
+#include "game/daily/turntable_panel.h"
 #include "game/garage/garage_items.h"
 #include "game/garage/shop_models.h"
 #include "game/garage/bike_grid.h"
@@ -135,10 +139,24 @@ void BuildMainMenu(engine::GameObject& root) {
   ShopPanel* driverPanel = menu::BuildShopPanel(*canvas, garage::Item::Rider);
   engine::GameObject* addCoins = menu::BuildAddCoinPanel(*canvas);
   SetPanel* set = content::ui::BuildSetPanel(*canvas);
+  SignPanel* sign = menu::BuildSignPanel(*canvas);
+  TurntablePanel* wheel = menu::BuildTurntablePanel(*canvas);
+  SkinTrialPanel* skin = menu::BuildSkinTrialPanel(*canvas);
 
   menu->mainCameraControl = room.camera;
   menu->selectPanel = &select->gameObject();
   menu->setPanel = &set->gameObject();
+  menu->SignPanel = &sign->gameObject();
+  sign->mainPanel = menu;
+  sign->redPointImg = menu->redPointImg;
+  menu->TurntablePanel = &wheel->gameObject();
+  wheel->mainPanel = menu;
+  menu->skinTrialPanel = &skin->gameObject();
+  skin->mainPanel = menu;
+  skin->Bike_ = room.bikes;
+  skin->Rider = room.riders;
+  skin->garagePanel = static_cast<GaragePanel*>(garagePanel);
+  skin->driverPanel = static_cast<DriverPanel*>(driverPanel);
   menu->GaragePanel = &garagePanel->gameObject();
   menu->DriverPanel = &driverPanel->gameObject();
   menu->motorModel = &room.bikes->gameObject();

@@ -8,6 +8,8 @@
 #include "engine/platform/trace.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
+#include "game/daily/sign_in.h"
+#include "game/daily/skin_trial_panel.h"
 #include "game/menus/coin_count.h"
 #include "game/menus/main_camera_control.h"
 #include "game/menus/msg_panel.h"
@@ -43,6 +45,8 @@ bool SelectPanelOpen() {
 
 void MainPanel::Awake() {
   if (MusicManager* music = MusicManager::instance.Get()) music->PlayBkMusic();
+  // Back in the menu: a bike or rider tried for one ride gives way to the player's own.
+  SkinTrialPanel::EndTrialRide();
   if (!cam_Bike.Get()) cam_Bike = engine::GameObject::Find("Camera_Bike", true);
   if (!cam_Rider.Get()) cam_Rider = engine::GameObject::Find("Camera_Rider", true);
   RegisterMethod("AddCoin", [this] { AddCoin(); });
@@ -60,7 +64,7 @@ void MainPanel::OnEnable() {
   Refresh();
   ShowAd();
   lastSignInDate = engine::PlayerPrefs::GetString(GVM::SIGN_IN_DATE_KEY);
-  const bool due = SignInDue(lastSignInDate, LocalDateOf(LocalClock::Now()));
+  const bool due = sign_in::Due();
   if (engine::GameObject* dot = redPointImg.Get()) dot->SetActive(due);
   ShowNotice();
 }
@@ -112,7 +116,10 @@ void MainPanel::ShowAd() {
 void MainPanel::PlayBtnClick() {
   GVM::SkinTrialCtrl();
   Click();
-  if (GVM::skinTrialOpen && skinTrialPanel.Get()) {
+  // No offer before a level that cannot start: a video watched for nothing. The level's
+  // refusal below says why.
+  const bool startable = GVM::passLevel >= GVM::maxLevel || LevelConfig::HasLevel(GVM::currentLevel);
+  if (GVM::skinTrialOpen && skinTrialPanel.Get() && startable) {
     const engine::Ref<engine::GameObject> panel = skinTrialPanel;
     TarnTools::DelayTo(
         [panel] {

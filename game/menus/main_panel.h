@@ -75,8 +75,9 @@ class MainPanel : public engine::Component {
   // The video's 3000 coins, counted up on the menu's counter. Invoked by name.
   void AddCoin();
   void ShowAd();
-  // Whether the reminder dot shows for `stored` (the stored sign-in date) on `today`: an
-  // unreadable or missing date counts as long ago.
+  // Whether `stored` (the stored sign-in date) is another day than `today`: an unreadable or
+  // missing date counts as long ago. The dot itself follows the calendar's rule
+  // (sign_in::Due): a day to count, or the day reached still unclaimed.
   static bool SignInDue(std::string_view stored, const LocalDate& today);
 
  protected:

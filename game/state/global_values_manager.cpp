@@ -7,6 +7,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/key_code.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/player_prefs.h"
@@ -16,6 +17,7 @@
 #include "game/flow/game_root.h"
 #include "game/state/level_config.h"
 #include "game/flow/level_notice.h"
+#include "game/state/daily_mark.h"
 #include "game/state/local_date_time.h"
 #include "game/texts/language_setting.h"
 
@@ -166,10 +168,7 @@ void GlobalValuesManager::RepairStoredRanges() {
 
 void GlobalValuesManager::Update() {
   if (duplicate_) return;
-  if (IsMidnight()) {
-    ResetLotterynumber();
-    SaveSettings();
-  }
+  DailyBookkeeping();
   DeveloperKeys();
   GetRigerGender(choseCharacter);
 }
@@ -268,9 +267,41 @@ void GlobalValuesManager::LoadSettings() {
     FreeCount = 1;
     PlayerPrefs::SetInt("FreeCount", 1);
   }
+  // A readable mark waits for the frame's bookkeeping, which also knows a clock moved back.
   if (PlayerPrefs::HasKey(PrefName) && ParseDateOfDateTime(PlayerPrefs::GetString(PrefName))) return;
-  ResetLotterynumber();
-  SaveSettings();
+  DailyBookkeeping();
+}
+
+namespace {
+const daily::Keys& ResetKeys() {
+  static const daily::Keys keys{std::string(GlobalValuesManager::PrefName),
+                                std::string(GlobalValuesManager::ResetDaysKey)};
+  return keys;
+}
+bool resetRefusedLogged = false;
+}  // namespace
+
+void GlobalValuesManager::DailyBookkeeping() {
+  daily::Decision d = daily::DecideNow(ResetKeys(), false);
+  if (d.writes.empty()) return;
+  const int freeCount = d.counts ? FreeCount + 1 : FreeCount;
+  if (d.counts) {
+    d.writes.push_back({std::string(LotterynumberKey), 0});
+    d.writes.push_back({"FreeCount", freeCount});
+  }
+  if (!PlayerPrefs::Commit(d.writes)) {
+    if (!resetRefusedLogged) engine::Log::Warning("GlobalValuesManager: the daily reset could not be stored; it waits");
+    resetRefusedLogged = true;
+    return;
+  }
+  resetRefusedLogged = false;
+  if (d.counts) {
+    ResetLotterynumber();
+  } else {
+    engine::Log::Infof("GlobalValuesManager: the stored reset day is ahead of the clock ({}); it moves to today",
+                       daily::StepName(d.step));
+  }
+  PlayerPrefs::Save();
 }
 
 void GlobalValuesManager::ResetLotterynumber() {
@@ -279,17 +310,21 @@ void GlobalValuesManager::ResetLotterynumber() {
 }
 
 void GlobalValuesManager::SaveSettings() {
-  PlayerPrefs::SetString(PrefName, FormatLocalDateTime(LocalClock::Now()));
-  PlayerPrefs::SetInt(LotterynumberKey, Lotterynumber);
-  PlayerPrefs::SetInt("FreeCount", FreeCount);
+  // The day joins the list of days reset, so the rule of daily_mark.h knows it.
+  daily::Decision d = daily::DecideNow(ResetKeys(), false);
+  std::vector<engine::PrefWrite> writes{{std::string(PrefName), FormatLocalDateTime(LocalClock::Now())}};
+  for (engine::PrefWrite& w : d.writes) {
+    if (w.key == ResetDaysKey) writes.push_back(std::move(w));
+  }
+  writes.push_back({std::string(LotterynumberKey), Lotterynumber});
+  writes.push_back({"FreeCount", FreeCount});
+  if (!PlayerPrefs::Commit(writes)) engine::Log::Warning("GlobalValuesManager: the wheel's counters could not be stored");
   PlayerPrefs::Save();
 }
 
 bool GlobalValuesManager::IsMidnight() {
-  const auto stored = ParseDateOfDateTime(PlayerPrefs::GetString(PrefName));
-  if (!stored) return true;
-  // Only a later day counts: a clock set back never hands out another reset.
-  return LocalDateOf(LocalClock::Now()) > *stored;
+  // Only a later day not reset before counts: a clock set back never hands out another reset.
+  return daily::DecideNow(ResetKeys(), false).counts;
 }
 
 // --- Catalogue --------------------------------------------------------------------------------

@@ -89,6 +89,9 @@ class GlobalValuesManager : public engine::Component {
   static constexpr std::string_view PrefName = "LastResetDate";
   static constexpr std::string_view LotterynumberKey = "Lotterynumber";
   static constexpr std::string_view rotationCountKey = "RotationCount";
+  // The days the wheel's reset ran on lately, beside "LastResetDate" (daily_mark.h): a clock
+  // moved back and forward again never hands out a second free spin for one day.
+  static constexpr std::string_view ResetDaysKey = "ResetDays";
 
   // --- Values set on the start-up object ---------------------------------------------
   int CurrentLevel = 1;
@@ -129,6 +132,10 @@ class GlobalValuesManager : public engine::Component {
   static void SaveSettings();
   static bool IsMidnight();
   static void ResetLotterynumber();
+  // The daily step of every frame: the reset on a new day, the mark moved to today when it
+  // lies too far ahead of the clock. The new values reach the record only once the store
+  // has them, so a store that refuses never hands out a spin per frame.
+  static void DailyBookkeeping();
   void OnResourceLoaded(std::shared_ptr<engine::Asset> loadedObject);
 
   // The level number every level start, win and fail report carries: the race counter in

@@ -139,3 +139,43 @@ std::optional<LocalDate> ParseDateOfDateTime(std::string_view text) {
   if (!ValidTime(c)) return std::nullopt;
   return d;
 }
+
+std::optional<LocalClock::TimePoint> ParseLocalDateTime(std::string_view text) {
+  // Every field at its full width: "2026-3-1 9:00:00" is not the form.
+  if (text.size() != 19) return std::nullopt;
+  Cursor c(text);
+  const auto y = c.Number(4);
+  // The clock counts nanoseconds: past 2262 a moment cannot be held, so later years are refused.
+  if (!y || *y < 1970 || *y > 2200 || !c.Eat('-')) return std::nullopt;
+  const auto mo = c.Number(2);
+  if (!mo || !c.Eat('-')) return std::nullopt;
+  const auto d = c.Number(2);
+  if (!d || !c.Eat(' ')) return std::nullopt;
+  const auto h = c.Number(2);
+  if (!h || !c.Eat(':')) return std::nullopt;
+  const auto mi = c.Number(2);
+  if (!mi || !c.Eat(':')) return std::nullopt;
+  const auto s = c.Number(2);
+  if (!s || !c.AtEnd()) return std::nullopt;
+  if (*mo < 1 || *mo > 12 || *d < 1 || *d > DaysIn(*y, *mo) || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = *y - 1900;
+  tm.tm_mon = *mo - 1;
+  tm.tm_mday = *d;
+  tm.tm_hour = *h;
+  tm.tm_min = *mi;
+  tm.tm_sec = *s;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return std::chrono::system_clock::from_time_t(t);
+}
+
+std::string FormatLocalDate(const LocalDate& d) { return fmt::format("{:04}-{:02}-{:02}", d.year, d.month, d.day); }
+
+long DaysBetween(const LocalDate& from, const LocalDate& to) {
+  using namespace std::chrono;
+  const sys_days a{year{from.year} / month{static_cast<unsigned>(from.month)} / day{static_cast<unsigned>(from.day)}};
+  const sys_days b{year{to.year} / month{static_cast<unsigned>(to.month)} / day{static_cast<unsigned>(to.day)}};
+  return static_cast<long>((b - a).count());
+}

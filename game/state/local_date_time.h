@@ -34,3 +34,13 @@ std::string FormatLocalDateTime(LocalClock::TimePoint t);
 std::optional<LocalDate> ParseDateOfDateTime(std::string_view text);
 
 LocalDate LocalDateOf(LocalClock::TimePoint t);
+
+// "2026-03-01 23:59:50" (local time, exactly this form, a real date and time, years 1970 to 2200) as a moment;
+// nothing otherwise. The form --clock takes.
+std::optional<LocalClock::TimePoint> ParseLocalDateTime(std::string_view text);
+
+// "2026-03-01": the form day lists are kept in.
+std::string FormatLocalDate(const LocalDate& d);
+
+// Whole calendar days from `from` to `to` (negative when `to` is earlier).
+long DaysBetween(const LocalDate& from, const LocalDate& to);

@@ -112,7 +112,7 @@ class MainMenuTest : public StartupFlowTest {
 
 TEST_F(MainMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   GlobalValuesManager::coin = 1234;
-  GlobalValuesManager::currentLevel = 4;
+  GlobalValuesManager::currentLevel = 5;  // no skin offer's period: Play goes straight in
   GlobalValuesManager::maxLevel = 120;
   GlobalValuesManager::passLevel = 3;
   GlobalValuesManager::isBattle = true;
@@ -122,10 +122,10 @@ TEST_F(MainMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   KxUtils::openAd = true;
   OpenMenu();
   EXPECT_EQ(menu->cointxt->text, "1234");
-  EXPECT_EQ(menu->levelTxt->text, "第4关");
+  EXPECT_EQ(menu->levelTxt->text, "第5关");
   GlobalValuesManager::isEnglish = true;  // the language switched while the menu is up
   Frames(1);
-  EXPECT_EQ(menu->levelTxt->text, "LEVEL 4");
+  EXPECT_EQ(menu->levelTxt->text, "LEVEL 5");
   GlobalValuesManager::coin = 4234;  // a reward lands while the menu is up
   Frames(1);
   EXPECT_EQ(menu->cointxt->text, "4234");
@@ -136,9 +136,9 @@ TEST_F(MainMenuTest, PlayStartsTheCurrentLevelWithAFreshRun) {
   EXPECT_FALSE(GlobalValuesManager::isGameOver);
   EXPECT_EQ(GlobalValuesManager::revivePoint, glm::vec3(0.0f));
   EXPECT_EQ(GlobalValuesManager::flips, 0);
-  EXPECT_EQ(GlobalValuesManager::currentLevel, 4);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), 4);
-  EXPECT_EQ(KxGameAnalytics::cur_level, 4) << "the start is reported with the level";
+  EXPECT_EQ(GlobalValuesManager::currentLevel, 5);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("CurrentLevel", -1), 5);
+  EXPECT_EQ(KxGameAnalytics::cur_level, 5) << "the start is reported with the level";
 }
 
 // A saved level past the content (the player finished the last one there is) used to send
@@ -228,8 +228,8 @@ TEST_F(MainMenuTest, ALadderOfOneLevelReplaysItInsteadOfSpinningForever) {
 }  // namespace
 
 // The skin offer's turn (levels that are multiples of its periods): with the offer in the
-// menu it opens half a second later and the level waits for it; without one (not built
-// yet) the level starts as it would have.
+// menu it opens half a second later and the level waits for it; a menu built without one
+// starts the level as it would have.
 TEST_F(MainMenuTest, PlayWithTheSkinOfferDueOpensItHalfASecondLaterOrStartsWithoutIt) {
   for (const bool withOffer : {true, false}) {
     SCOPED_TRACE(withOffer ? "offer in the menu" : "no offer yet");
@@ -240,6 +240,7 @@ TEST_F(MainMenuTest, PlayWithTheSkinOfferDueOpensItHalfASecondLaterOrStartsWitho
     GlobalValuesManager::carTrialOpenChance = 4;
     OpenMenu();
     GameObject* offer = nullptr;
+    menu->skinTrialPanel = nullptr;
     if (withOffer) {
       offer = GameObject::Create("SkinTrialStandIn", &menu->transform());
       offer->SetActive(false);
@@ -317,9 +318,12 @@ TEST_F(MainMenuTest, TheVideoPaysThreeThousandCoinsCountedUp) {
   EXPECT_EQ(menu->cointxt->text, "3500");
 }
 
-// Panels still to come: their buttons click and say so, and the menu stays as it was.
+// A menu built without its daily panels: their buttons click and say so, and the menu stays
+// as it was.
 TEST_F(MainMenuTest, ButtonsOfPanelsNotYetBuiltSaySoAndChangeNothing) {
   OpenMenu();
+  menu->SignPanel = nullptr;
+  menu->TurntablePanel = nullptr;
   for (const char* path : {"Canvas/MainPanel/SignBtn", "Canvas/MainPanel/SpinBtn"}) {
     GameObject* b = GameObject::Find(path);
     ASSERT_NE(b, nullptr) << path;

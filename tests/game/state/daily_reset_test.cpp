@@ -74,3 +74,43 @@ TEST_F(DailyResetTest, SaveSettingsWritesTheCountersAndTheTime) {
 }
 
 }  // namespace
+
+namespace {
+
+class DailyResetClockTest : public StateTest {};
+
+// A clock moved back a week and then forward onto the day already reset: no second free
+// spin for that day; the next day brings one.
+TEST_F(DailyResetClockTest, BackAndForwardOntoAResetDayGivesNoSecondFreeSpin) {
+  SetNow(LocalTime(2024, 12, 23, 9, 0));
+  Boot();
+  Frames(2);
+  ASSERT_EQ(G::FreeCount, 2);
+  SetNow(LocalTime(2024, 12, 16, 9, 0));
+  Frames(3);
+  EXPECT_EQ(G::FreeCount, 2);
+  SetNow(LocalTime(2024, 12, 23, 18, 0));
+  Frames(3);
+  EXPECT_EQ(G::FreeCount, 2) << "the 23rd had its reset";
+  SetNow(LocalTime(2024, 12, 24, 8, 0));
+  Frames(3);
+  EXPECT_EQ(G::FreeCount, 3);
+}
+
+// A stored reset date far in the future (a clock that was far wrong, a damaged store) used
+// to hold the free spin back until that date came. Now it moves to today and the next day
+// resets as usual.
+TEST_F(DailyResetClockTest, AResetDateFarAheadLocksNoFreeSpinAway) {
+  PlayerPrefs::SetString("LastResetDate", "2031-06-01 10:00:00");
+  PlayerPrefs::SetInt("FreeCount", 0);
+  SetNow(LocalTime(2024, 12, 23, 9, 0));
+  Boot();
+  Frames(2);
+  EXPECT_EQ(G::FreeCount, 0) << "no reset on the day the date is put right";
+  EXPECT_EQ(PlayerPrefs::GetString("LastResetDate"), "2024-12-23 09:00:00");
+  SetNow(LocalTime(2024, 12, 24, 9, 0));
+  Frames(2);
+  EXPECT_EQ(G::FreeCount, 1);
+}
+
+}  // namespace

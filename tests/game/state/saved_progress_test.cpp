@@ -25,7 +25,7 @@ TEST_F(SavedProgressTest, AFreshInstallCreatesEveryKeyWithItsDefaultAndResetsThe
       {"CurrentLevel", "1"},     {"CurrentPVELevel", "1"},  {"FreeCount", "2"},
       {"Language", "en"},        {"LastResetDate", "2024-12-23 12:00:00"},
       {"Lotterynumber", "0"},
-      {"PassedLevelCount", "0"}, {"RotationCount", "0"},    {"SoundOn", "1"},
+      {"PassedLevelCount", "0"}, {"ResetDays", "2024-12-23"}, {"RotationCount", "0"},    {"SoundOn", "1"},
       {"UnlockBike2", "0"},      {"UnlockBike3", "0"},      {"UnlockBike4", "0"},
       {"UnlockBike5", "0"},      {"UnlockCharacter2", "0"}, {"UnlockCharacter3", "0"},
       {"UnlockCharacter4", "0"}, {"UnlockCharacter5", "0"}, {"UnlockLevel", "1"},
