@@ -45,7 +45,6 @@ const std::set<std::string> kAi{"EnemyBlue", "EnemyPurple", "EnemyYellow", "Enem
 class EachTrack : public RaceTrackRide, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EachTrack, TheLineFinishesAndTheAiFinishWhileThePlayerWaits) {
-  timeoutSeconds = 120;
   const int track = GetParam();
   {
     const RunResult run = Race(track, 75, kLine);
