@@ -7,6 +7,8 @@ namespace {
 const std::string kSignBtn = "Canvas/MainPanel/SignBtn";
 const std::string kClaim = "Canvas/SignPanel/Card/SignInBtn";
 const std::string kWheelBtn = "Canvas/MainPanel/SpinBtn";
+// The simulated phone host's rewarded video, closed before its end.
+const std::string kCloseVideo = "AndroidSimHost/RewardVideo/BtnClose";
 const std::string kFreeSpin = "Canvas/TurntablePanel/Card/Spin/SpinFreeBtn";
 const std::string kVideoSpin = "Canvas/TurntablePanel/Card/Spin/SpinBtn";
 
@@ -183,13 +185,14 @@ TEST_F(DailyAppTest, TheDailyLimitAndAVideoTheServicesRefuseSpinNothing) {
   EXPECT_EQ(prefs["FreeCount"], "1") << "a spin refused uses nothing";
 
   std::filesystem::remove(Path("prefs"));
-  r = Launch("2026-03-01 10:00:00", "at 2.0 tap " + kWheelBtn + "\nat 2.6 tap " + kVideoSpin + "\n",
-             today + "--set-pref FreeCount=0 --sdk on");
+  // The simulated phone's video closed before its end: the services say no.
+  r = Launch("2026-03-01 10:00:00",
+             "at 2.0 tap " + kWheelBtn + "\nat 2.6 tap " + kVideoSpin + "\nat 3.6 tap " + kCloseVideo + "\n",
+             today + "--set-pref FreeCount=0 --sdk on --platform android-sim");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Events("wheel_spin").empty());
   EXPECT_TRUE(Events("wheel_stopped").empty());
-  // A refusal that answers says so; today's services without a manager do not answer.
-  if (!Events("wheel_video_failed").empty()) EXPECT_NE(RunLog().find("激励视频播放失败"), std::string::npos);
+  EXPECT_FALSE(Events("wheel_video_failed").empty());
   prefs = PrintedPrefs(r.output);
   EXPECT_EQ(prefs["Lotterynumber"], "0");
   EXPECT_EQ(prefs["Coin"], "0");
@@ -232,10 +235,10 @@ TEST_F(DailyAppTest, TheSkinOfferOpensOnItsPeriodsLevelsAndAVideoUnlockPersists)
 TEST_F(DailyAppTest, AVideoRefusedOnTheSkinOfferStillStartsTheLevelWithoutTheItem) {
   RunResult r = Launch("2026-03-01 10:00:00",
                        "at 2.0 tap Canvas/MainPanel/PlayBtn\nat 3.2 tap Canvas/SkinTrialPanel/Card/GetBtn\n"
-                       "at 4.0 tap Canvas/SkinTrialPanel/Card/ReturnBtn\n",
-                       "--sdk on --set-pref UnlockLevel=2 --set-pref CurrentLevel=2", "6");
+                       "at 4.0 tap " + kCloseVideo + "\n",
+                       "--sdk on --platform android-sim --set-pref UnlockLevel=2 --set-pref CurrentLevel=2", "6");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(Events("level_start").size(), 1u) << "declined after the video, or started by its failure: once";
+  EXPECT_EQ(Events("level_start").size(), 1u) << "the video's failure starts the level, once";
   auto prefs = PrintedPrefs(r.output);
   for (int k = 2; k <= 5; ++k) EXPECT_EQ(prefs["UnlockBike" + std::to_string(k)], "0");
 }
@@ -270,7 +273,7 @@ namespace {
 // nothing and leaves the claim open.
 TEST_F(DailyAppTest, ADoubledClaimPaysTwiceTheCoinsOnceAndARefusedVideoKeepsTheClaim) {
   const std::string script = "at 2.0 tap " + kSignBtn + "\nat 2.7 tap Canvas/SignPanel/Card/SignInDoubleBtn\n";
-  RunResult r = Launch("2026-03-01 09:00:00", script, "--sdk on");
+  RunResult r = Launch("2026-03-01 09:00:00", script + "at 3.7 tap " + kCloseVideo + "\n", "--sdk on --platform android-sim");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Events("sign_in_claim").empty());
   auto prefs = PrintedPrefs(r.output);
