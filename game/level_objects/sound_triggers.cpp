@@ -65,6 +65,8 @@ void CheerSound::Awake() {
 void CheerSound::OnTriggerEnter2D(engine::Collider2D& other) {
   if (other.gameObject().layer() != engine::Layers::Player) return;
   if (GlobalValuesManager::isGameOver || isPass) return;
+  // The crowd's voice may wake after the crowd: look again before calling it missing.
+  if (!source) source = GetComponentInChildren<engine::AudioSource>(true);
   engine::AudioSource* s = source.Get();
   if (!s) {
     engine::Log::Info("source is null");
