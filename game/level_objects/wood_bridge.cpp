@@ -1,5 +1,6 @@
 #include "game/level_objects/wood_bridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -8,7 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collision2d.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/layer_mask.h"
@@ -21,7 +24,6 @@
 
 namespace {
 constexpr std::string_view kPartName = "BridgePart";
-constexpr float kGravity = 9.81f;
 }  // namespace
 
 void WoodBridge::Awake() {
@@ -35,7 +37,12 @@ void WoodBridge::Collect() {
   parts_.clear();
   for (const auto& child : gameObject().children()) {
     if (child->name.find(kPartName) == std::string::npos) continue;
-    if (auto* body = child->GetComponent<engine::Rigidbody2D>()) parts_.emplace_back(body);
+    if (auto* body = child->GetComponent<engine::Rigidbody2D>()) {
+      parts_.emplace_back(body);
+      BridgePart* part = child->GetComponent<BridgePart>();
+      if (!part) part = child->AddComponent<BridgePart>();
+      part->bridge = this;
+    }
   }
 }
 
@@ -64,6 +71,7 @@ void WoodBridge::Lay() {
     body.mass = partMass;
     body.angularDrag = 0.5f;
     auto* rd = plank->AddComponent<engine::Rigidbody2D>(body);
+    plank->AddComponent<BridgePart>()->bridge = this;
     engine::BoxCollider2DDef box;
     box.size = {w, partThickness};
     box.offset = {0.0f, -partThickness * 0.5f};  // the deck's top runs through the anchors
@@ -85,20 +93,30 @@ void WoodBridge::Lay() {
 }
 
 void WoodBridge::FixedUpdate() {
-  if (broken_ || breakForce <= 0.0f || anchors_.size() < 2) return;
-  float held = 0.0f;
-  for (const engine::Ref<engine::HingeJoint2D>& j : anchors_) {
-    if (const engine::HingeJoint2D* joint = j.Get(); joint && joint->isSimulating()) {
-      held += std::abs(joint->reactionForce().y);
-    }
-  }
-  float own = 0.0f;
-  for (const engine::Ref<engine::Rigidbody2D>& p : parts_) {
-    if (const engine::Rigidbody2D* body = p.Get()) own += body->mass() * kGravity;
-  }
-  load_ = held - own;
+  // The pushes of the last step's contacts, delivered after it.
+  load_ = pending_;
+  pending_ = 0.0f;
+  if (broken_ || breakForce <= 0.0f) return;
   overSteps_ = load_ > breakForce ? overSteps_ + 1 : 0;
   if (overSteps_ >= kStepsOverLimit) Break();
+}
+
+void WoodBridge::AddLoad(const engine::Collision2D& collision) {
+  // Planks lean on each other through their hinges, not as weight on the deck.
+  if (collision.rigidbody && collision.rigidbody->GetComponent<BridgePart>()) return;
+  const float dt = engine::Time::fixedDeltaTime();
+  if (dt <= 0.0f) return;
+  for (const engine::ContactPoint2D& c : collision.contacts) {
+    // The normal points from what presses towards the plank: down for a weight on top.
+    pending_ += c.normalImpulse * std::max(0.0f, -c.normal.y) / dt;
+  }
+}
+
+void BridgePart::OnCollisionEnter2D(const engine::Collision2D& collision) { Press(collision); }
+void BridgePart::OnCollisionStay2D(const engine::Collision2D& collision) { Press(collision); }
+
+void BridgePart::Press(const engine::Collision2D& collision) {
+  if (WoodBridge* b = bridge.Get()) b->AddLoad(collision);
 }
 
 void WoodBridge::Break() {

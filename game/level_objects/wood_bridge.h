@@ -12,11 +12,25 @@ class Rigidbody2D;
 class Transform;
 }  // namespace engine
 
+class WoodBridge;
+
+/// A plank of a WoodBridge: tells the bridge how hard what rests on it presses down.
+class BridgePart : public engine::Component {
+ public:
+  engine::Ref<WoodBridge> bridge;
+
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+  void OnCollisionStay2D(const engine::Collision2D& collision) override;
+
+ private:
+  void Press(const engine::Collision2D& collision);
+};
+
 /// A plank bridge hung between its children "Point1" and "Point2". The planks are its
 /// children named "BridgePart..."; a bridge authored with none and a `partCount` lays that
 /// many itself, each hinged to the next and the two ends hinged to the anchors. With a
-/// `breakForce` the bridge gives way in the middle once the weight on it (what the anchors
-/// hold beyond the planks' own) passes that many newtons: a bike breaks it, a crate
+/// `breakForce` the bridge gives way in the middle once the weight on it (how hard what
+/// rests on the planks presses down) passes that many newtons: a bike breaks it, a crate
 /// lighter than the limit rides across.
 class WoodBridge : public engine::Component {
  public:
@@ -39,6 +53,8 @@ class WoodBridge : public engine::Component {
   void Break();
 
   bool broken() const { return broken_; }
+  /// A plank's contact pressed on it in the last step.
+  void AddLoad(const engine::Collision2D& collision);
   /// The load of the last step, newtons.
   float load() const { return load_; }
   const std::vector<engine::Ref<engine::Rigidbody2D>>& parts() const { return parts_; }
@@ -55,6 +71,7 @@ class WoodBridge : public engine::Component {
   std::vector<engine::Ref<engine::HingeJoint2D>> anchors_;  // the two that hold the ends
   std::vector<engine::Ref<engine::HingeJoint2D>> links_;    // plank to plank, left to right
   float load_ = 0.0f;
+  float pending_ = 0.0f;
   int overSteps_ = 0;
   bool broken_ = false;
 };

@@ -56,9 +56,9 @@ TEST_F(BreakablesTest, ABridgeBreaksUnderTheBikeAndNotUnderALighterBody) {
     bool breaks;
   };
   const Case cases[] = {
-      {"the bike breaks it", true, 0.0f, 600.0f, true},
-      {"a light crate crosses it", false, 20.0f, 600.0f, false},
-      {"a crate heavier than the limit breaks it", false, 120.0f, 600.0f, true},
+      {"the bike breaks it", true, 0.0f, 250.0f, true},
+      {"a light crate crosses it", false, 10.0f, 250.0f, false},
+      {"a crate heavier than the limit breaks it", false, 60.0f, 250.0f, true},
       {"a bridge without a limit holds the bike", true, 0.0f, 0.0f, false},
   };
   for (const Case& c : cases) {
@@ -69,6 +69,7 @@ TEST_F(BreakablesTest, ABridgeBreaksUnderTheBikeAndNotUnderALighterBody) {
     ASSERT_EQ(bridge->parts().size(), 8u) << "the planks are laid when it is created";
     Run(1.0);
     EXPECT_FALSE(bridge->broken()) << "its own weight does not break it";
+    EXPECT_LT(std::abs(bridge->load()), 1.0f) << "the planks' own weight is not a load";
     if (c.bike) {
       SpawnPlayer({14.0f, 7.5f});
     } else {
