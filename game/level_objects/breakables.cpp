@@ -21,6 +21,7 @@
 #include "game/level_objects/wood_bridge.h"
 #include "game/level_objects/wood_pile.h"
 #include "game/level_objects/wooden_barrel.h"
+#include "game/pool/pool_demo.h"
 
 namespace {
 
@@ -122,5 +123,6 @@ void RegisterBreakableComponents(engine::ComponentRegistry& registry) {
   RegisterWoodBridgeComponents(registry);
   RegisterSoundTriggerComponents(registry);
   RegisterFalshLightComponents(registry);
+  Tarn::ObjectPool::RegisterPoolDemoComponents(registry);
   RegisterChecks();
 }
