@@ -77,6 +77,25 @@ TEST_F(PoolTest, GetAlwaysHandsOutButOnlyMaxCountIdleOnesAreKept) {
   }
 }
 
+TEST_F(PoolTest, AnIdleInstanceDestroyedBehindThePoolsBackIsSkippedNotHandedOut) {
+  // A scene change destroys idle instances the pool still holds; handing one out would be
+  // a dangling object.
+  Tarn::ObjectPool::ObjectPool<Chip> pool(templ, 0, 8);
+  Chip* a = pool.Get();
+  Chip* b = pool.Get();
+  pool.Release(a);
+  pool.Release(b);
+  engine::Destroy(&a->gameObject());
+  Frame();
+  Chip* next = pool.Get();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next, b);
+  Chip* fresh = pool.Get();
+  ASSERT_TRUE(fresh);
+  EXPECT_TRUE(fresh->gameObject().activeSelf());
+  EXPECT_EQ(pool.madeCount(), 3) << "a new one in place of the destroyed one";
+}
+
 TEST_F(PoolTest, ALongRunOfGetAndReleaseNeverGrowsThePool) {
   Tarn::ObjectPool::ObjectPool<Chip> pool(templ, 0, 8);
   for (int i = 0; i < 1000; ++i) {
