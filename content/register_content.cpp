@@ -12,6 +12,8 @@
 #include "game/checkpoints/revive_point.h"
 #include "game/level_objects/force_objects.h"
 #include "game/level_objects/hazards.h"
+#include "game/level_objects/breakables.h"
+#include "content/levels/breakable_art.h"
 #include "game/race/race_components.h"
 #include "game/results/finish.h"
 #include "game/camera/change_camera_trigger.h"
@@ -30,6 +32,9 @@ void RegisterContent() {
     content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     RegisterHazardComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
+    // Breakables, props and their sounds.
+    RegisterBreakableComponents(engine::ComponentRegistry::Global());
+    content::levels::RegisterBreakableArt(engine::ComponentRegistry::Global());
     RegisterRaceComponents(engine::ComponentRegistry::Global());
     return true;
   }();
@@ -40,6 +45,7 @@ void RegisterContent() {
   content::bg::RegisterBackgrounds();
   content::RegisterLevelRoots();
   content::levels::RegisterHazardTemplates();
+  content::levels::RegisterBreakableTemplates();
   content::riders::RegisterBikeContent();
   content::riders::RegisterRiderContent();
 }

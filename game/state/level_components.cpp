@@ -54,6 +54,15 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
       .Property<float>("drag", [](Rigidbody2D& b, float v) { b.SetDrag(v); })
       .Property<float>("angularDrag", [](Rigidbody2D& b, float v) { b.SetAngularDrag(v); })
       .Property<bool>("freezeRotation", [](Rigidbody2D& b, bool v) { b.SetFreezeRotation(v); })
+      // Props held in place until something lets them go (wood piles, barrel groups).
+      .EnumProperty<engine::RigidbodyConstraints2D>(
+          "constraints", [](Rigidbody2D& b, engine::RigidbodyConstraints2D c) { b.SetConstraints(c); },
+          {{"None", engine::RigidbodyConstraints2D::None},
+           {"FreezePositionX", engine::RigidbodyConstraints2D::FreezePositionX},
+           {"FreezePositionY", engine::RigidbodyConstraints2D::FreezePositionY},
+           {"FreezeRotation", engine::RigidbodyConstraints2D::FreezeRotation},
+           {"FreezePosition", engine::RigidbodyConstraints2D::FreezePosition},
+           {"FreezeAll", engine::RigidbodyConstraints2D::FreezeAll}})
       .Property<bool>("simulated", [](Rigidbody2D& b, bool v) { b.SetSimulated(v); })
       .Property<glm::vec2>("centerOfMass", [](Rigidbody2D& b, glm::vec2 v) { b.SetCenterOfMass(v); });
 
