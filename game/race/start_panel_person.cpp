@@ -79,4 +79,8 @@ engine::Routine StartPanelPerson::CountDown() {
   if (SpeedUpBtn* throttle = speedUpBtn.Get(); throttle && throttle->isButtonPressed) {
     GlobalValuesManager::isSpeedUp = true;
   }
+  engine::Routine after = AfterGo();
+  co_await after;
 }
+
+engine::Routine StartPanelPerson::AfterGo() { co_return; }

@@ -52,6 +52,8 @@ class StartPanelPerson : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  // What follows GO and the throttle hand-over; the race countdown releases the AI riders.
+  virtual engine::Routine AfterGo();
 
  private:
   engine::Routine CountDown();

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "game/audio/music_manager.h"
 #include "game/controls/controls_router.h"
+#include "game/race/random_name_manager.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
 #include "game/texts/texts.h"
@@ -27,6 +28,8 @@ void BuildStartupObjects() {
   CreateOnce<GlobalValuesManager>("GlobalValuesManager");
   // The player's bindings, and the keys and pad on every menu and panel.
   CreateOnce<ControlsRouter>("Controls");
+  // The AI riders' names are drawn once per run and redrawn by each match screen.
+  CreateOnce<RandomNameManager>("RandomNameManager");
   // The sound manager reads the sound switch the game state loads, so it comes last.
   CreateMusicManager();
 }

@@ -1,0 +1,1 @@
+#include "game/race/ai/enemy_control.h"
