@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/input_script.h"
+#include "game/race/match_panel.h"
 #include "game/state/game_root.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
@@ -245,6 +246,8 @@ void InstallStartRace(engine::Runtime& rt, int track) {
   AfterStartUp(rt, [track] {
     GlobalValuesManager::isBattle = true;
     GameRoot::requestedTrack = track;
+    // The opponents the match screen would have found.
+    MatchPanel::AssignOpponents();
     engine::Log::Infof("--race: starting a race on track {}", track);
   });
 }

@@ -8,6 +8,7 @@
 #include "game/menus/ui_animate.h"
 #include "game/menus/ui_spin_rotate.h"
 #include "game/race/battle_jump_panel.h"
+#include "game/race/start_panel.h"
 #include "game/race/start_panel_person.h"
 
 namespace content::ui {
@@ -88,22 +89,40 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
 
 }  // namespace
 
+namespace {
+
+// The mask and the four badges every countdown shows.
+void CountdownPieces(GameObject& go, StartPanelPerson& countdown) {
+  // Hides the level until the count begins.
+  engine::RectTransform* mask = Fill("Mask", go);
+  Img(mask->gameObject(), nullptr, engine::ColorFromHex(0x0B1020, 0.8f));
+  countdown.imageMask = &mask->gameObject();
+
+  countdown.image3 = CountBadge(go, "Count3", "3", nullptr, palette::kRed, 270);
+  countdown.image2 = CountBadge(go, "Count2", "2", nullptr, palette::kOrange, 270);
+  countdown.image1 = CountBadge(go, "Count1", "1", nullptr, engine::ColorFromHex(0xF2B705), 270);
+  countdown.imageGo = CountBadge(go, "CountGo", nullptr, "countdown.go", palette::kGreen, 180);
+}
+
+}  // namespace
+
+StartPanel* BuildRaceCountdown(GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud) {
+  engine::RectTransform* root = Fill("StartPanel", canvas);
+  GameObject& go = root->gameObject();
+  auto* countdown = go.AddComponent<StartPanel>();
+  countdown->speedUpBtn = throttle;
+  countdown->inputPanel = hud;
+  CountdownPieces(go, *countdown);
+  return countdown;
+}
+
 StartPanelPerson* BuildSoloCountdown(GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud) {
   engine::RectTransform* root = Fill("StartPanelPerson", canvas);
   GameObject& go = root->gameObject();
   auto* countdown = go.AddComponent<StartPanelPerson>();
   countdown->speedUpBtn = throttle;
   countdown->inputPanel = hud;
-
-  // Hides the level until the count begins.
-  engine::RectTransform* mask = Fill("Mask", go);
-  Img(mask->gameObject(), nullptr, engine::ColorFromHex(0x0B1020, 0.8f));
-  countdown->imageMask = &mask->gameObject();
-
-  countdown->image3 = CountBadge(go, "Count3", "3", nullptr, palette::kRed, 270);
-  countdown->image2 = CountBadge(go, "Count2", "2", nullptr, palette::kOrange, 270);
-  countdown->image1 = CountBadge(go, "Count1", "1", nullptr, engine::ColorFromHex(0xF2B705), 270);
-  countdown->imageGo = CountBadge(go, "CountGo", nullptr, "countdown.go", palette::kGreen, 180);
+  CountdownPieces(go, *countdown);
   countdown->battlePage = InvitationPage(go, *countdown);
   return countdown;
 }

@@ -9,6 +9,7 @@ class RevivePanel;
 class ControlsPanel;
 class SetPanel;
 class SpeedUpBtn;
+class StartPanel;
 class StartPanelPerson;
 class StopPanel;
 
@@ -36,6 +37,13 @@ RevivePanel* BuildRevivePanel(engine::GameObject& canvas, engine::GameObject* hu
 // The solo countdown "StartPanelPerson" under `canvas` with its mask, the 3-2-1-GO badges
 // and the race invitation "BattlePage" (buttons RaceBtn and PlayBtn).
 StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
+
+// The race countdown "StartPanel" under `canvas`: the same mask and badges, and the HUD
+// brought in from the start.
+StartPanel* BuildRaceCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
+
+// The HUD's throttle button.
+SpeedUpBtn* ThrottleOf(InputPanel& hud);
 
 // The main menu's settings panel "SetPanel" under `canvas`, switched off. Buttons under
 // SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff, LanguageEn, LanguageZh,

@@ -11,6 +11,7 @@
 #include "game/sdk/kx_types.h"
 #include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
+#include "game/texts/text_keys.h"
 #include "game/texts/texts.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void AIUnlockPanel::WatchVideoToUnlockAiMatch() {
   const engine::Ref<AIUnlockPanel> self(this);
   KxUtils::adManager->showReardVideoAd(RewardVideoCallBack(
       [self] {
-        GVM::rewardStr = Texts::Get("unlock.video_success");
+        GVM::rewardStr = Texts::Get(text_keys::kUnlockVideoSuccess);
         if (AIUnlockPanel* p = self.Get()) Show(p->watchVideoSuccessMsg, true);
         engine::Log::Info("激励视频播放成功");
       },

@@ -70,6 +70,16 @@ std::array<int, 4> MatchPanel::OpponentRiders(int playerRider) {
   return riders;
 }
 
+std::array<int, 4> MatchPanel::AssignOpponents() {
+  const std::array<int, 4> riders = OpponentRiders(GVM::choseCharacter + 1);
+  GVM::enemyBlueSkinIndex = riders[0] - 1;
+  GVM::enemyPurpleSkinIndex = riders[1] - 1;
+  GVM::enemyYellowSkinIndex = riders[2] - 1;
+  GVM::enemyWhiteSkinIndex = riders[3] - 1;
+  GVM::EnemySkin();
+  return riders;
+}
+
 void MatchPanel::Awake() {
   PanelUILayer::Awake();
   if (RandomNameManager* names = RandomNameManager::instance.Get()) names->ReSetName();
@@ -80,11 +90,8 @@ void MatchPanel::OnEnable() {
   SetPicture(playerHead, EnemyIcon::kPath + std::to_string(GVM::choseCharacter + 1));
   SetPicture(playerCar, CarIcon::kPath + std::to_string(GVM::choseBike + 1));
 
-  const std::array<int, 4> riders = OpponentRiders(GVM::choseCharacter + 1);
-  int* skins[] = {&GVM::enemyBlueSkinIndex, &GVM::enemyPurpleSkinIndex, &GVM::enemyYellowSkinIndex,
-                  &GVM::enemyWhiteSkinIndex};
+  const std::array<int, 4> riders = AssignOpponents();
   for (std::size_t i = 0; i < riders.size(); ++i) {
-    *skins[i] = riders[i] - 1;
     if (EnemyIcon* icon = enemyIcons[i].Get()) icon->Show(riders[i]);
   }
   SetText(EnemyBuleNameTxt, RandomNameManager::EnemyBlueName);
@@ -92,7 +99,6 @@ void MatchPanel::OnEnable() {
   SetText(EnemyYellowNameTxt, RandomNameManager::EnemyYellowName);
   SetText(EnemyWhiteNameTxt, RandomNameManager::EnemyWhiteName);
 
-  GVM::EnemySkin();
   const int bikes[] = {GVM::enemyBlueBikeIndex, GVM::enemyPurpleBikeIndex, GVM::enemyYellowBikeIndex,
                        GVM::enemyWhiteBikeIndex};
   for (std::size_t i = 0; i < carIcons.size(); ++i) {

@@ -65,6 +65,10 @@ class MatchPanel : public PanelUILayer {
   // increasing order: the blue, purple, yellow and white opponents.
   static std::array<int, 4> OpponentRiders(int playerRider);
 
+  // Gives the four AI riders the riders the player is not riding and the bikes the
+  // player is not on (what the match screen shows). Returns the rider numbers (1 to 5).
+  static std::array<int, 4> AssignOpponents();
+
   void ShowAd();
 
  protected:
