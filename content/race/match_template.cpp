@@ -42,25 +42,23 @@ struct Opponent {
 };
 
 void OpponentSlot(GameObject& parent, MatchPanel& panel, std::size_t i, const Opponent& o, float x, bool bikes) {
-  GameObject& card = SlotCard(parent, o.slot, {x, -40.0f}, kSlotSize, o.colour);
   // What shows while the screen is still "looking": a turning ring and a question mark.
-  engine::RectTransform* wait = Fill("Searching", card);
-  engine::RectTransform* ring = At("Ring", wait->gameObject(), kCentre, {0.0f, 60.0f}, {150.0f, 150.0f});
+  // The rider's own card covers it once found.
+  GameObject& wait = SlotCard(parent, "Searching", {x, -40.0f}, kSlotSize, o.colour);
+  engine::RectTransform* ring = At("Ring", wait, kCentre, {0.0f, 40.0f}, {150.0f, 150.0f});
   Img(ring->gameObject(), ui::art::Swirl(), engine::WithAlpha(o.colour, 0.9f));
   ring->gameObject().AddComponent<UISpinRotate>();
-  engine::RectTransform* mark = At("Mark", wait->gameObject(), kCentre, {0.0f, 60.0f}, {150.0f, 150.0f});
+  engine::RectTransform* mark = At("Mark", wait, kCentre, {0.0f, 40.0f}, {150.0f, 150.0f});
   Label(mark->gameObject(), "Text", "?", 110, TextAnchor::MiddleCenter, palette::kWhite);
 
-  engine::RectTransform* found = Fill("Found", card);
-  GameObject& go = found->gameObject();
-  engine::RectTransform* face = At("EnemyIcon", go, {0.5f, 1.0f}, {0.0f, -140.0f}, {200.0f, 200.0f});
+  GameObject& go = SlotCard(parent, o.slot, {x, -40.0f}, kSlotSize, o.colour);
+  engine::RectTransform* face = At("EnemyIcon", go, kCentre, {0.0f, 130.0f}, {190.0f, 190.0f});
   Img(face->gameObject(), art::Portrait(1), palette::kWhite);
-  auto* icon = face->gameObject().AddComponent<EnemyIcon>();
-  panel.enemyIcons[i] = icon;
-  engine::RectTransform* name = At("Name", go, {0.5f, 1.0f}, {0.0f, -280.0f}, {230.0f, 64.0f});
+  panel.enemyIcons[i] = face->gameObject().AddComponent<EnemyIcon>();
+  engine::RectTransform* name = At("Name", go, kCentre, {0.0f, -10.0f}, {230.0f, 64.0f});
   engine::Text* label = Label(name->gameObject(), "Text", "", 46, TextAnchor::MiddleCenter, palette::kWhite);
   if (bikes) {
-    engine::RectTransform* bike = At("CarIcon", go, {0.5f, 0.0f}, {0.0f, 120.0f}, {190.0f, 190.0f});
+    engine::RectTransform* bike = At("CarIcon", go, kCentre, {0.0f, -160.0f}, {180.0f, 180.0f});
     Img(bike->gameObject(), art::BikePicture(1), palette::kWhite);
     panel.carIcons[i] = bike->gameObject().AddComponent<CarIcon>();
   }
@@ -90,12 +88,12 @@ MatchPanel* BuildMatchPanel(GameObject& canvas, bool alternative) {
 
   // The player, on the left.
   GameObject& you = SlotCard(go, "Player", {-640.0f, -40.0f}, {330.0f, 640.0f}, palette::kRed);
-  engine::RectTransform* head = At("PlayerHead", you, {0.5f, 1.0f}, {0.0f, -160.0f}, {250.0f, 250.0f});
+  engine::RectTransform* head = At("PlayerHead", you, kCentre, {0.0f, 150.0f}, {240.0f, 240.0f});
   panel->playerHead = Img(head->gameObject(), art::Portrait(1), palette::kWhite);
-  engine::RectTransform* me = At("Name", you, {0.5f, 1.0f}, {0.0f, -330.0f}, {300.0f, 70.0f});
+  engine::RectTransform* me = At("Name", you, kCentre, {0.0f, -20.0f}, {300.0f, 70.0f});
   TextLabel(me->gameObject(), "Text", "race.me", 56, TextAnchor::MiddleCenter, palette::kWhite);
   if (!alternative) {
-    engine::RectTransform* car = At("PlayerCar", you, {0.5f, 0.0f}, {0.0f, 140.0f}, {220.0f, 220.0f});
+    engine::RectTransform* car = At("PlayerCar", you, kCentre, {0.0f, -190.0f}, {210.0f, 210.0f});
     panel->playerCar = Img(car->gameObject(), art::BikePicture(1), palette::kWhite);
   }
 
@@ -141,7 +139,7 @@ AIUnlockPanel* BuildAIUnlockPanel(GameObject& canvas, GameObject* matchPanel) {
                                                     engine::WithAlpha(palette::kInk, 0.15f), palette::kGreen);
   bar->maxValue = static_cast<float>(AIUnlockPanel::kLevelsToUnlock);
   lock->unlockLevelSlider = bar;
-  engine::RectTransform* count = At("Count", card, kCentre, {340.0f, -140.0f}, {200.0f, 70.0f});
+  engine::RectTransform* count = At("Count", card, kCentre, {390.0f, -140.0f}, {200.0f, 70.0f});
   lock->unlockLevelTxt = Label(count->gameObject(), "Text", "0/25", 54, TextAnchor::MiddleLeft, palette::kInk, true, false);
 
   engine::Button* video = MakeButton(card, "VideoBtn", kCentre, {0.0f, -265.0f}, {460.0f, 130.0f},

@@ -1,6 +1,10 @@
 #include "content/scenes/scenery.h"
 #include "content/scenes/scenes.h"
+#include "content/race/race_templates.h"
 #include "content/scenes/ui_kit.h"
+#include "game/audio/music_manager.h"
+#include "game/race/ai_unlock_panel.h"
+#include "game/race/match_panel.h"
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_templates.h"
 
@@ -111,6 +115,16 @@ void BuildInterimMenu(engine::GameObject& root) {
                                                                 content::ui::art::GearIcon(), 76.0f, true),
                                          nullptr);
   menu->setPanel = &content::ui::BuildSetPanel(*canvas)->gameObject();
+
+  // Races, beside Play: the lock screen counts the levels still to pass, then the match
+  // screen finds the four riders.
+  engine::GameObject& match = content::race::BuildMatchPanel(*canvas)->gameObject();
+  const engine::Ref<engine::GameObject> lock(&content::race::BuildAIUnlockPanel(*canvas, &match)->gameObject());
+  ui::MakeButton(panel, "RaceBtn", "match.race", ColorFromHex(0x8A4DEB), {1, 0}, {-690, 110}, {380, 180}, 80)
+      ->onClick.AddListener([lock] {
+        if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
+        if (engine::GameObject* l = lock.Get()) l->SetActive(true);
+      });
 
   // Why Play (or the level the game came back from) did not start: a notice across the
   // middle, off until there is one, gone after a few seconds.
