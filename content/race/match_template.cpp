@@ -87,7 +87,7 @@ MatchPanel* BuildMatchPanel(GameObject& canvas, bool alternative) {
   TextLabel(title->gameObject(), "Text", "match.title", 72, TextAnchor::MiddleCenter, palette::kGold);
 
   // The player, on the left.
-  GameObject& you = SlotCard(go, "Player", {-640.0f, -40.0f}, {330.0f, 640.0f}, palette::kRed);
+  GameObject& you = SlotCard(go, "PlayerCard", {-640.0f, -40.0f}, {330.0f, 640.0f}, palette::kRed);
   engine::RectTransform* head = At("PlayerHead", you, kCentre, {0.0f, 150.0f}, {240.0f, 240.0f});
   panel->playerHead = Img(head->gameObject(), art::Portrait(1), palette::kWhite);
   engine::RectTransform* me = At("Name", you, kCentre, {0.0f, -20.0f}, {300.0f, 70.0f});
@@ -101,10 +101,11 @@ MatchPanel* BuildMatchPanel(GameObject& canvas, bool alternative) {
   Img(Fill("Glow", vs->gameObject(), -60.0f)->gameObject(), ui::art::SoftGlow(), engine::WithAlpha(palette::kOrange, 0.6f));
   TextLabel(vs->gameObject(), "Text", "match.vs", 110, TextAnchor::MiddleCenter, palette::kGold);
 
-  const std::array<Opponent, 4> opponents{{{"EnemyBlue", palette::kBlue},
-                                           {"EnemyPurple", palette::kPurple},
-                                           {"EnemyYellow", palette::kGold},
-                                           {"EnemyWhite", engine::ColorFromHex(0xE8ECF2)}}};
+  // Not the riders' own names: lookups by name must find the riders, not their cards.
+  const std::array<Opponent, 4> opponents{{{"BlueRival", palette::kBlue},
+                                           {"PurpleRival", palette::kPurple},
+                                           {"YellowRival", palette::kGold},
+                                           {"WhiteRival", engine::ColorFromHex(0xE8ECF2)}}};
   for (std::size_t i = 0; i < opponents.size(); ++i) {
     OpponentSlot(go, *panel, i, opponents[i], -90.0f + 280.0f * static_cast<float>(i), !alternative);
   }

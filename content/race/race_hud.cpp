@@ -89,19 +89,21 @@ void Schedule(GameObject& hud) {
   engine::RectTransform* markers = Rect("Markers", go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f},
                                         {-MotorSchedule::kBarLength * 0.5f, -8.0f}, {MotorSchedule::kBarLength, 0.0f});
   // Markers sit with their centre on the track; the player's is drawn last, on top.
+  // Marker names differ from the riders' own: lookups by name must find the riders.
   struct Rider {
     const char* root;
+    const char* marker;
     engine::Color colour;
   };
-  const Rider riders[] = {{"EnemyBlue", palette::kBlue},
-                          {"EnemyPurple", palette::kPurple},
-                          {"EnemyYellow", palette::kGold},
-                          {"EnemyWhite", engine::ColorFromHex(0xE8ECF2)},
-                          {"BikeAndCharacter", palette::kRed}};
+  const Rider riders[] = {{"EnemyBlue", "BlueMarker", palette::kBlue},
+                          {"EnemyPurple", "PurpleMarker", palette::kPurple},
+                          {"EnemyYellow", "YellowMarker", palette::kGold},
+                          {"EnemyWhite", "WhiteMarker", engine::ColorFromHex(0xE8ECF2)},
+                          {"BikeAndCharacter", "PlayerMarker", palette::kRed}};
   for (const Rider& r : riders) {
     const bool player = std::string_view(r.root) == "BikeAndCharacter";
     const float side = player ? 46.0f : 34.0f;
-    engine::RectTransform* m = Rect(r.root, markers->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f},
+    engine::RectTransform* m = Rect(r.marker, markers->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f},
                                     {MotorSchedule::kBarOffset, 0.0f}, {side, side});
     Img(Fill("Rim", m->gameObject(), -4.0f)->gameObject(), ui::art::Disc(), player ? palette::kWhite : palette::kInk);
     Img(Fill("Dot", m->gameObject())->gameObject(), ui::art::Disc(), r.colour);

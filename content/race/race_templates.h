@@ -19,7 +19,7 @@ namespace content::race {
 // The riding HUD with the race's standings column, the player's place and the progress
 // bar, switched off (the race countdown brings it in); `rankMgr` gets its rows. Under
 // InputPanel: NumberOne and RankBG/NumberTwo … NumberFive (each with "Image (1)", "Text",
-// "Number", "LeftPointtriangle"), Place/CurNum, Schedule/Markers/<rider root name>.
+// "Number", "LeftPointtriangle"), Place/CurNum, Schedule/Markers/PlayerMarker (and Blue-, Purple-, Yellow-, WhiteMarker).
 InputPanel* BuildRaceHud(engine::GameObject& canvas, RankMgr& rankMgr);
 
 // The match screen "MatchPanel" under `canvas`, switched off. With `alternative` it is the

@@ -97,7 +97,7 @@ TEST_F(MatchTest, TheMatchScreenShowsTheRidersThenTheFourOpponentsASecondApartAn
       Seconds(0.9);
     }
   }
-  EXPECT_EQ(Get<EnemyIcon>(kRace + "/MatchPanel/EnemyPurple/EnemyIcon")->GetComponent<engine::Image>()->sprite->name,
+  EXPECT_EQ(Get<EnemyIcon>(kRace + "/MatchPanel/PurpleRival/EnemyIcon")->GetComponent<engine::Image>()->sprite->name,
             "R3(Clone)");
   EXPECT_FALSE(GVM::isBattle);
   Seconds(1.0);

@@ -5,6 +5,9 @@
 #include "game/race/motor_schedule.h"
 #include "game/race/rank_txt.h"
 
+#include <functional>
+#include <set>
+
 namespace {
 
 using GVM = GlobalValuesManager;
@@ -167,8 +170,9 @@ TEST_F(RaceTest, AiEnginesStartAtGoAndGoToHalfVolumeWhenSeveralRideNearThePlayer
 
 TEST_F(RaceTest, ProgressMarkersShowEachRidersShareOfTheWayToTheLine) {
   Race();
-  auto marker = [](const char* root) {
-    return Get<engine::RectTransform>(kRaceHud + "/Schedule/Markers/" + root)->anchoredPosition.x;
+  auto marker = [](const char* rider) {
+    const std::string name = std::string(rider) == "BikeAndCharacter" ? "PlayerMarker" : "WhiteMarker";
+    return Get<engine::RectTransform>(kRaceHud + "/Schedule/Markers/" + name)->anchoredPosition.x;
   };
   EXPECT_FLOAT_EQ(marker("BikeAndCharacter"), MotorSchedule::kBarOffset);
   MoveTo("BikeAndCharacter", 50.0f);
@@ -181,6 +185,27 @@ TEST_F(RaceTest, ProgressMarkersShowEachRidersShareOfTheWayToTheLine) {
   Seconds(0.25);
   EXPECT_FLOAT_EQ(marker("BikeAndCharacter"), 430.0f);
   EXPECT_FLOAT_EQ(MotorSchedule::MarkerX(10.0f, 0.0f), MotorSchedule::kBarOffset) << "a line on the start";
+}
+
+}  // namespace
+
+namespace {
+
+// Riders are found by name all over the game (the engine sound, the standings, the race
+// start, the finish line): nothing of the race's UI may answer to a rider's name.
+TEST_F(RaceTest, NothingInTheRaceUiAnswersToARidersName) {
+  Race();
+  const std::set<std::string> riders{"BikeAndCharacter", "EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
+  int looked = 0;
+  std::function<void(engine::Transform&)> walk = [&](engine::Transform& t) {
+    ++looked;
+    EXPECT_EQ(riders.count(t.gameObject().name), 0u) << t.gameObject().Path();
+    for (int k = 0; k < t.childCount(); ++k) walk(*t.GetChild(k));
+  };
+  walk(raceRoot->transform());
+  EXPECT_GT(looked, 100);
+  // So the engine sound finds the player's bike, not a picture of it.
+  EXPECT_EQ(Find("BikeAndCharacter/Bike"), &player->transform().parent()->gameObject());
 }
 
 }  // namespace
