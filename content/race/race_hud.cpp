@@ -22,32 +22,35 @@ using engine::TextAnchor;
 using namespace content::ui;
 
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kRowSize{360.0f, 66.0f};
-constexpr float kRowGap = 8.0f;
-constexpr float kColumnTop = -196.0f;
+// The column sits under the pause button and clear of the lean buttons on the shortest
+// phone screens. At() places a rect by its corner at the anchor.
+constexpr glm::vec2 kRowSize{360.0f, 54.0f};
+constexpr float kRowGap = 6.0f;
+constexpr float kColumnTop = -252.0f;
+constexpr float kColumnLeft = 40.0f;
 
 const std::array<const char*, 5> kRowNames{"NumberOne", "NumberTwo", "NumberThree", "NumberFour", "NumberFive"};
 
 // One standings row: place number, portrait, name, and the arrow that marks the player.
 void Row(GameObject& parent, int place, float y, RankMgr& ranks) {
-  engine::RectTransform* r = At(kRowNames[static_cast<std::size_t>(place)], parent, kTopLeft,
-                                {40.0f + kRowSize.x * 0.5f, y - kRowSize.y * 0.5f}, kRowSize);
+  engine::RectTransform* r = At(kRowNames[static_cast<std::size_t>(place)], parent, kTopLeft, {kColumnLeft, y}, kRowSize);
   GameObject& row = r->gameObject();
   RoundedImg(Fill("Body", row)->gameObject(), palette::kHudGlass, 1.0f);
-  engine::RectTransform* number = At("Number", row, {0.0f, 0.5f}, {36.0f, 0.0f}, {52.0f, 52.0f});
+  engine::RectTransform* number = Rect("Number", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {32.0f, 0.0f}, {44.0f, 44.0f});
   engine::Image* numberImg = RoundedImg(number->gameObject(), engine::ColorFromHex(0x3388BA), 0.7f);
-  Label(number->gameObject(), "Digit", std::to_string(place + 1), 38, TextAnchor::MiddleCenter, palette::kWhite, true,
+  Label(number->gameObject(), "Digit", std::to_string(place + 1), 32, TextAnchor::MiddleCenter, palette::kWhite, true,
         false);
-  engine::RectTransform* portrait = At("Image (1)", row, {0.0f, 0.5f}, {104.0f, 0.0f}, {58.0f, 58.0f});
+  engine::RectTransform* portrait =
+      Rect("Image (1)", row, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {88.0f, 0.0f}, {50.0f, 50.0f});
   engine::Image* face = Img(portrait->gameObject(), art::Portrait(1), palette::kWhite);
-  engine::RectTransform* name = Rect("Text", row, {0, 0}, {1, 1}, {0, 0.5f}, {150.0f, 0.0f}, {-200.0f, -8.0f});
-  engine::Text* label = Label(name->gameObject(), "Label", "", 36, TextAnchor::MiddleLeft, palette::kWhite);
+  engine::RectTransform* name = Rect("Text", row, {0, 0}, {1, 1}, {0, 0.5f}, {126.0f, 0.0f}, {-176.0f, -6.0f});
+  engine::Text* label = Label(name->gameObject(), "Label", "", 32, TextAnchor::MiddleLeft, palette::kWhite);
   auto* marker = label->gameObject().AddComponent<RankTxt>();
   marker->numberImg = numberImg;
-  engine::RectTransform* arrow = At("LeftPointtriangle", row, {1.0f, 0.5f}, {24.0f, 0.0f}, {34.0f, 40.0f});
+  engine::RectTransform* arrow =
+      Rect("LeftPointtriangle", row, {1.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {22.0f, 0.0f}, {30.0f, 36.0f});
   Img(arrow->gameObject(), art::LeftTriangle(), palette::kGold);
   arrow->gameObject().SetActive(false);
   marker->leftPointTriangle = &arrow->gameObject();
@@ -65,15 +68,16 @@ void Standings(GameObject& hud, RankMgr& ranks) {
 }
 
 void Place(GameObject& hud, RankMgr& ranks) {
-  engine::RectTransform* box = At("Place", hud, kTopRight, {-150.0f, -110.0f}, {220.0f, 170.0f});
+  // Beside the pause button, over the standings it sums up.
+  engine::RectTransform* box = At("Place", hud, kTopLeft, {255.0f, -100.0f}, {180.0f, 136.0f});
   DropShadow(box->gameObject(), 0.3f, 6.0f, 40.0f);
   RoundedImg(Fill("Body", box->gameObject())->gameObject(), palette::kHudGlass, 1.4f);
   engine::RectTransform* caption = Rect("Caption", box->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-20, 44});
-  TextLabel(caption->gameObject(), "Text", "race.place", 32, TextAnchor::MiddleCenter, palette::kWhite);
+  TextLabel(caption->gameObject(), "Text", "race.place", 30, TextAnchor::MiddleCenter, palette::kWhite);
   engine::RectTransform* num = Rect("CurNum", box->gameObject(), {0, 0}, {0.62f, 1}, {1, 0}, {8, 6}, {0, -52});
-  ranks.curNum = Label(num->gameObject(), "Text", "1", 96, TextAnchor::MiddleRight, palette::kGold);
+  ranks.curNum = Label(num->gameObject(), "Text", "1", 84, TextAnchor::MiddleRight, palette::kGold);
   engine::RectTransform* of = Rect("Of", box->gameObject(), {0.62f, 0}, {1, 1}, {0, 0}, {8, 18}, {-16, -70});
-  Label(of->gameObject(), "Text", "/5", 44, TextAnchor::MiddleLeft, palette::kWhite);
+  Label(of->gameObject(), "Text", "/5", 40, TextAnchor::MiddleLeft, palette::kWhite);
 }
 
 // The bar runs MotorSchedule::kBarLength units from the start (x 0) to the line; a marker's

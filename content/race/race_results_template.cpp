@@ -49,6 +49,14 @@ std::vector<engine::Ref<GameObject>> LineUp(GameObject& parent, glm::vec2 centre
     engine::RectTransform* step = Rect("Step", slot->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, -20}, {0, 44});
     RoundedImg(step->gameObject(), engine::WithAlpha(palette::kInk, 0.12f + 0.04f * static_cast<float>(kPlaces - place)), 0.6f);
     Label(step->gameObject(), "Number", std::to_string(place + 1), 34, TextAnchor::MiddleCenter, palette::kInk, true, false);
+    // The player's place glows behind the portrait.
+    if (arrows) {
+      engine::RectTransform* arrow = At("Arror", slot->gameObject(), {0.5f, 0.0f}, {0.0f, 6.0f}, {178.0f, 178.0f});
+      Img(Fill("Glow", arrow->gameObject())->gameObject(), ui::art::SoftGlow(), engine::WithAlpha(palette::kGold, 0.9f));
+      Img(Fill("Ring", arrow->gameObject(), 22.0f)->gameObject(), ui::art::Ring(), palette::kRed);
+      arrow->gameObject().SetActive(false);
+      arrows->emplace_back(&arrow->gameObject());
+    }
     // Only riders under here: child k is rider k.
     engine::RectTransform* riders = Fill("Riders", slot->gameObject());
     for (int rider = 0; rider < kPlaces; ++rider) {
@@ -59,13 +67,6 @@ std::vector<engine::Ref<GameObject>> LineUp(GameObject& parent, glm::vec2 centre
       for (int p = 1; p <= kPlaces; ++p) cheer->AddState(fmt::format("A_C_Cheer_{}", p), 0.6f);
       r->gameObject().AddComponent<CheerBob>();
       r->gameObject().SetActive(false);
-    }
-    if (arrows) {
-      engine::RectTransform* arrow = At("Arror", slot->gameObject(), {0.5f, 1.0f}, {0.0f, 30.0f}, {50.0f, 46.0f});
-      Img(arrow->gameObject(), art::LeftTriangle(), palette::kRed)->transform().SetLocalRotation(
-          glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
-      arrow->gameObject().SetActive(false);
-      arrows->emplace_back(&arrow->gameObject());
     }
     slots.emplace_back(&riders->gameObject());
   }
@@ -99,8 +100,9 @@ GameObject& ResultCard(GameObject& panel, glm::vec2 centre, glm::vec2 size, cons
   return go;
 }
 
-engine::Image* Badge(GameObject& card, glm::vec2 at) {
-  engine::RectTransform* r = At("RankGlod", card, {0.0f, 1.0f}, at, {190.0f, 190.0f});
+// The place medal on the card's top-left corner, over the header.
+engine::Image* Badge(GameObject& card) {
+  engine::RectTransform* r = At("RankGlod", card, {0.0f, 1.0f}, {24.0f, 24.0f}, {150.0f, 150.0f});
   Img(Fill("Glow", r->gameObject(), -50.0f)->gameObject(), ui::art::SoftGlow(), engine::WithAlpha(palette::kGold, 0.45f));
   return Img(Fill("Image", r->gameObject())->gameObject(), art::PlaceBadge(1), palette::kWhite);
 }
@@ -122,15 +124,16 @@ WinPanel* BuildWinPanel(GameObject& canvas, PrizePlatformMsg* podium) {
   Img(go, nullptr, engine::Color(0.0f, 0.0f, 0.0f, 0.01f), true);
   auto* panel = go.AddComponent<WinPanel>();
   panel->prizePlatform = podium;
-  GameObject& card = ResultCard(go, {430.0f, 0.0f}, {900.0f, 1000.0f}, "podium.win", palette::kGold);
-  panel->rankGlod = Badge(card, {110.0f, -70.0f});
+  // Short enough for the widest phones' canvas.
+  GameObject& card = ResultCard(go, {430.0f, 0.0f}, {900.0f, 880.0f}, "podium.win", palette::kGold);
+  panel->rankGlod = Badge(card);
   panel->rankGlodImgs = Badges();
-  panel->rankPerson = LineUp(card, {0.0f, 250.0f}, &panel->Arrors);
-  panel->rankCoin = CoinRow(card, "RankCoin", 100.0f, "podium.place_coins");
-  panel->filpCoin = CoinRow(card, "FlipCoin", 16.0f, "podium.flip_coins");
-  panel->totalCoin = CoinRow(card, "TotalCoin", -68.0f, "podium.total", true);
+  panel->rankPerson = LineUp(card, {0.0f, 205.0f}, &panel->Arrors);
+  panel->rankCoin = CoinRow(card, "RankCoin", 62.0f, "podium.place_coins");
+  panel->filpCoin = CoinRow(card, "FlipCoin", -14.0f, "podium.flip_coins");
+  panel->totalCoin = CoinRow(card, "TotalCoin", -90.0f, "podium.total", true);
 
-  engine::Button* twice = MakeButton(card, "DoubleBtn", {0.5f, 0.0f}, {0.0f, 220.0f}, {620.0f, 120.0f},
+  engine::Button* twice = MakeButton(card, "DoubleBtn", {0.5f, 0.0f}, {0.0f, 180.0f}, {620.0f, 120.0f},
                                      IconStyle(palette::kPurple, ui::art::VideoIcon(), 64.0f), nullptr);
   if (engine::Transform* icon = twice->transform().Find("Icon")) {
     icon->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {-250.0f, 0.0f};
@@ -142,9 +145,9 @@ WinPanel* BuildWinPanel(GameObject& canvas, PrizePlatformMsg* podium) {
   panel->twoTotalCoin = Label(amount->gameObject(), "Text", "+0", 50, TextAnchor::MiddleCenter, palette::kGold);
   twice->navigation.focusPriority = 1;
   panel->doubleBtn = twice;
-  CaptionButton(card, "RePlayBtn", {-200.0f, 50.0f}, {360.0f, 120.0f}, palette::kGreen, ui::art::RestartIcon(),
+  CaptionButton(card, "RePlayBtn", {-200.0f, 30.0f}, {360.0f, 120.0f}, palette::kGreen, ui::art::RestartIcon(),
                 "podium.rematch");
-  CaptionButton(card, "HomeBtn", {200.0f, 50.0f}, {360.0f, 120.0f}, palette::kBlue, ui::art::HomeIcon(), "podium.home");
+  CaptionButton(card, "HomeBtn", {200.0f, 30.0f}, {360.0f, 120.0f}, palette::kBlue, ui::art::HomeIcon(), "podium.home");
 
   engine::RectTransform* msg = At("MsgPanel", go, kCentre, {430.0f, -420.0f}, {900.0f, 110.0f});
   RoundedImg(msg->gameObject(), palette::kGreen, 1.0f);
@@ -161,18 +164,18 @@ FailPanel* BuildFailPanel(GameObject& canvas, RankMgr* rankMgr) {
   GameObject& go = root->gameObject();
   auto* panel = go.AddComponent<FailPanel>();
   panel->rankMgr = rankMgr;
-  GameObject& card = ResultCard(go, {0.0f, 0.0f}, {1000.0f, 900.0f}, "podium.fail", palette::kBlue);
-  panel->rankGlod = Badge(card, {110.0f, -70.0f});
+  GameObject& card = ResultCard(go, {0.0f, 0.0f}, {1000.0f, 820.0f}, "podium.fail", palette::kBlue);
+  panel->rankGlod = Badge(card);
   panel->rankGlodImgs = Badges();
-  panel->rankPerson = LineUp(card, {0.0f, 200.0f}, nullptr);
-  engine::RectTransform* line = At("Line", card, kCentre, {0.0f, 50.0f}, {860.0f, 70.0f});
+  panel->rankPerson = LineUp(card, {0.0f, 170.0f}, nullptr);
+  engine::RectTransform* line = At("Line", card, kCentre, {0.0f, 30.0f}, {860.0f, 70.0f});
   WrapLines(Caption(line->gameObject(), "Text", "podium.fail_line", 40, palette::kInk, false));
-  panel->filpCoin = CoinRow(card, "FlipCoin", -40.0f, "podium.flip_coins");
-  panel->totalCoin = CoinRow(card, "TotalCoin", -124.0f, "podium.total", true);
-  engine::Button* again = CaptionButton(card, "RePlayBtn", {-220.0f, 50.0f}, {400.0f, 130.0f}, palette::kGreen,
+  panel->filpCoin = CoinRow(card, "FlipCoin", -50.0f, "podium.flip_coins");
+  panel->totalCoin = CoinRow(card, "TotalCoin", -126.0f, "podium.total", true);
+  engine::Button* again = CaptionButton(card, "RePlayBtn", {-220.0f, 40.0f}, {400.0f, 130.0f}, palette::kGreen,
                                         ui::art::RestartIcon(), "podium.rematch");
   again->navigation.focusPriority = 1;
-  CaptionButton(card, "HomeBtn", {220.0f, 50.0f}, {400.0f, 130.0f}, palette::kBlue, ui::art::HomeIcon(), "podium.home");
+  CaptionButton(card, "HomeBtn", {220.0f, 40.0f}, {400.0f, 130.0f}, palette::kBlue, ui::art::HomeIcon(), "podium.home");
   go.SetActive(false);
   return panel;
 }
