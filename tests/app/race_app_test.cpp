@@ -41,6 +41,30 @@ TEST_F(RaceAppTest, ThrottleHeldThroughARaceFinishesFirstAndHomePaysThePlace) {
   EXPECT_EQ(Scenes(Events("scene_loaded")).back(), "Main");
 }
 
+TEST_F(RaceAppTest, ARematchFromTheWinScreenGoesThroughTheMatchScreenIntoTheNextRace) {
+  timeoutSeconds = 120;
+  const RunResult run = Play("--race 1 --seconds 49 --print-prefs",
+                             "at 0.5 down D\nat 39.0 tap PVERoot(Clone)/Canvas/WinPanel/Bg/RePlayBtn\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Scenes(Events("scene_loaded")), (std::vector<std::string>{"Boot", "Game", "Game"}));
+  const auto matched = Events("match_opened");
+  ASSERT_EQ(matched.size(), 1u);
+  const auto started = Events("race_start");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_NEAR(started[0]["t"].get<double>() - matched[0]["t"].get<double>(), 5.0, 0.05);
+  EXPECT_EQ(Events("track_built").size(), 2u);
+  const auto results = Events("race_results");
+  ASSERT_EQ(results.size(), 1u);
+  const auto prefs = PrintedPrefs(run.output);
+  EXPECT_EQ(std::stoi(prefs.at("Coin")), results[0]["coins"].get<int>()) << "the rematch pays the win";
+  EXPECT_EQ(prefs.at("CurrentPVELevel"), "2");
+  // Both races' countdowns ran out and started their clocks.
+  const std::string log = RunLog();
+  int clocks = 0;
+  for (std::size_t at = log.find("开始计时"); at != std::string::npos; at = log.find("开始计时", at + 1)) ++clocks;
+  EXPECT_EQ(clocks, 2);
+}
+
 TEST_F(RaceAppTest, TheInvitationOnLevelThreeLeadsThroughTheMatchScreenToARaceAndBackToTheMenu) {
   timeoutSeconds = 120;
   // Play level 3 from the menu, take up the invitation, ride the race on the throttle and

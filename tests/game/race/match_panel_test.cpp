@@ -216,3 +216,34 @@ TEST_F(MatchTest, TheRaceCountdownBringsTheHudInAndReleasesTheAiRidersInColourOr
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchTest, TheOtherMatchScreenStoresItsNumbersAsDrawnAndShowsNoBikes) {
+  BootServices();
+  GVM::choseBike = 6;
+  GVM::AiLevelCount = 3;
+  engine::GameObject* canvas = content::ui::MakeCanvas("Canvas", nullptr);
+  auto* match = dynamic_cast<GameMatchPanel*>(content::race::BuildMatchPanel(*canvas, /*alternative=*/true));
+  ASSERT_NE(match, nullptr);
+  EXPECT_EQ(Find("Canvas/MatchPanel/BlueRival/CarIcon"), nullptr) << "no bike pictures";
+  GVM::isGameOver = true;
+  match->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(match->playerHead->sprite->name, "6(Clone)") << "the portrait by the player's bike number";
+  const std::array<int, 4> stored{GVM::enemyBlueSkinIndex, GVM::enemyPurpleSkinIndex, GVM::enemyYellowSkinIndex,
+                                  GVM::enemyWhiteSkinIndex};
+  std::set<int> distinct(stored.begin(), stored.end());
+  EXPECT_EQ(distinct.size(), 4u);
+  for (int n : stored) {
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 13);
+    EXPECT_NE(n, 6) << "never the player's own number";
+  }
+  EXPECT_EQ(match->enemyIcons[0]->skinIndex, stored[0]) << "shown as stored, not minus one";
+  Seconds(5.1);
+  EXPECT_TRUE(GVM::isBattle);
+  EXPECT_FALSE(GVM::isGameOver);
+}
+
+}  // namespace
