@@ -95,7 +95,7 @@ void WinPanel::OnEnable() {
   const int placeCoins = race_results::PlaceReward(ranking);
   const int flipCoins = GVM::flips * race_results::kCoinsPerFlip;
   sumCoin = race_results::SumCoin(ranking, GVM::flips);
-  if (engine::Text* t = twoTotalCoin.Get()) t->text = "+" + std::to_string(2 * sumCoin);
+  if (engine::Text* t = twoTotalCoin.Get()) t->text = Texts::Format(text_keys::kDoubleAmount, 2 * sumCoin);
   engine::Trace::Event("race_results", {{"panel", "win"}, {"place", ranking}, {"coins", sumCoin}, {"flips", GVM::flips}});
   StartCoroutine(CountCoins(placeCoins, flipCoins));
 }

@@ -5,6 +5,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/race/prize_platform_msg.h"
 #include "game/race/race_results.h"
+#include "game/texts/language.h"
+#include "game/texts/text_keys.h"
+#include "game/texts/texts.h"
 
 namespace {
 
@@ -71,7 +74,8 @@ TEST_F(RaceResultsTest, CrossingFirstOpensTheWinScreenWithTheFirstPlacePay) {
   EXPECT_EQ(Get<engine::Image>(kWin + "/Bg/RankGlod/Image")->sprite, win->rankGlodImgs[0]);
   EXPECT_TRUE(win->Arrors[0]->activeSelf());
   EXPECT_FALSE(win->Arrors[1]->activeSelf());
-  EXPECT_EQ(Text(kWin + "/Bg/DoubleBtn/Amount/Text"), "+4600");
+  EXPECT_EQ(Text(kWin + "/Bg/DoubleBtn/Amount/Text"), "+4600金币");
+  EXPECT_EQ(Texts::FormatArgs(text_keys::kDoubleAmount, {"4600"}, Language::English), "+4600 Coins");
   // Counted up after a second: the place, then the flips, then the total.
   Seconds(0.8);
   EXPECT_EQ(Text(kWin + "/Bg/FlipCoin/Number/Text"), "0");
