@@ -94,9 +94,9 @@ std::shared_ptr<engine::Mesh> BlockMesh(const Step& s) {
 
 std::shared_ptr<engine::Mesh> BackdropMesh() {
   auto m = engine::Mesh::Create("PodiumBackdrop");
-  engine::shapes::AddGradientRect(*m, {-40.0f, -6.0f}, {40.0f, 20.0f}, ColorFromHex(0x2B1B6E), ColorFromHex(0x0B0826));
+  engine::shapes::AddGradientRect(*m, {-40.0f, -14.0f}, {40.0f, 20.0f}, ColorFromHex(0x2B1B6E), ColorFromHex(0x0B0826));
   // The stage floor, a lighter band the blocks stand on.
-  engine::shapes::AddGradientRect(*m, {-40.0f, -6.0f}, {40.0f, 0.0f}, ColorFromHex(0x1A1240), ColorFromHex(0x4A3A9A),
+  engine::shapes::AddGradientRect(*m, {-40.0f, -14.0f}, {40.0f, 0.0f}, ColorFromHex(0x1A1240), ColorFromHex(0x4A3A9A),
                                   engine::shapes::GradientDirection::Vertical, -0.01f);
   // Distant crowd lights.
   for (int i = 0; i < 60; ++i) {
@@ -176,8 +176,9 @@ PrizePlatformMsg* BuildPodium(GameObject& root) {
   }
 
   GameObject* cam = GameObject::Create("PodiumCamera", &stage->transform());
-  // The stage fills the left of the screen; the win card sits on the right.
-  cam->transform().SetLocalPosition({4.3f, 2.9f, -13.0f});
+  // The stage fills the left half of a 16:9 screen (wider ones only add room); the win card
+  // sits on the right.
+  cam->transform().SetLocalPosition({4.85f, 2.6f, -15.0f});
   cam->transform().SetLocalRotation(glm::angleAxis(glm::radians(4.0f), vec3(1.0f, 0.0f, 0.0f)));
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 40.0f;
