@@ -1,3 +1,5 @@
+#include "content/race/race_art.h"
+#include "content/race/race_templates.h"
 #include "content/scenes/menu_templates.h"
 #include "content/scenes/scenes.h"
 #include "content/scenes/showroom.h"
@@ -17,6 +19,8 @@
 #include "game/menus/msg_panel.h"
 #include "game/menus/select_panel.h"
 #include "game/menus/set_panel.h"
+#include "game/race/ai_unlock_panel.h"
+#include "game/race/match_panel.h"
 #include "game/flow/main_root.h"
 #include "game/texts/text_keys.h"
 
@@ -116,6 +120,9 @@ MainPanel* BuildMainPanel(engine::GameObject& canvas) {
   play->navigation.focusPriority = 1;  // keys and pads start on Play, not on the gear
   IconAndCaption(panel, "LevelsBtn", {1, 0}, {-690.0f, 95.0f}, {330.0f, 150.0f}, palette::kBlue, art::GridIcon(),
                  "menu.levels", 48, on(&MainPanel::LevelsBtnClick));
+  // Races, above the level select: the lock screen first, then the match screen.
+  IconAndCaption(panel, "RaceBtn", {1, 0}, {-690.0f, 265.0f}, {330.0f, 150.0f}, palette::kPurple, race::art::FinishFlag(),
+                 "match.race", 48, on(&MainPanel::RaceBtnClick));
 
   // Why Play (or the level the game came back from) did not start.
   menu->noticePanel = BuildToast(panel, "NoticeMsg");
@@ -135,6 +142,8 @@ void BuildMainMenu(engine::GameObject& root) {
   ShopPanel* driverPanel = menu::BuildShopPanel(*canvas, garage::Item::Rider);
   engine::GameObject* addCoins = menu::BuildAddCoinPanel(*canvas);
   SetPanel* set = content::ui::BuildSetPanel(*canvas);
+  engine::GameObject& match = race::BuildMatchPanel(*canvas)->gameObject();
+  menu->AIUnlockPanel = &race::BuildAIUnlockPanel(*canvas, &match)->gameObject();
 
   menu->mainCameraControl = room.camera;
   menu->selectPanel = &select->gameObject();
