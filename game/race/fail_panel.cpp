@@ -121,7 +121,7 @@ void FailPanel::ReMatch() {
   GVM::SecondWin = false;
   if (!Leave()) return;
   ClosePanel();
-  if (engine::GameObject* match = GameMatchPanel.Get()) match->SetActive(true);
+  race_results::OpenMatchScreen(GameMatchPanel.Get());
 }
 
 void FailPanel::HideAd() {

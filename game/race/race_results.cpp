@@ -1,6 +1,8 @@
 #include "game/race/race_results.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/render/animator.h"
 #include "engine/tween/tweens.h"
@@ -68,6 +70,19 @@ engine::TweenPtr CountUp(engine::Text* label, int to, float seconds) {
 int AiReportedLevel() {
   const int count = GlobalValuesManager::AiLevelCount;
   return count < LevelConfig::LEVEL_COUNT ? count + 1 : count - LevelConfig::LEVEL_COUNT + 20001;
+}
+
+void OpenMatchScreen(engine::GameObject* match) {
+  if (match) {
+    match->SetActive(true);
+    return;
+  }
+  engine::Log::Warning("race results: this race has no match screen; the next race starts straight away");
+  GlobalValuesManager::isSpeedUp = false;
+  GlobalValuesManager::IsGas = false;
+  GlobalValuesManager::isGameOver = false;
+  GlobalValuesManager::flips = 0;
+  engine::SceneManager::LoadScene("Game");
 }
 
 }  // namespace race_results

@@ -45,4 +45,10 @@ engine::TweenPtr CountUp(engine::Text* label, int to, float seconds);
 // 20001 range.
 int AiReportedLevel();
 
+// The rematch's way into the next race: the match screen `match` when the race root has
+// one; without it the next race starts as the match screen would start it (throttle,
+// boost, game over and flips cleared, "Game" loaded), so a rematch never leaves the
+// player on an empty screen.
+void OpenMatchScreen(engine::GameObject* match);
+
 }  // namespace race_results

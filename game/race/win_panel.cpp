@@ -147,7 +147,7 @@ void WinPanel::ReMatch() {
   if (!Leave()) return;
   ClosePanel();
   if (PrizePlatformMsg* podium = prizePlatform.Get()) podium->gameObject().SetActive(false);
-  if (engine::GameObject* match = GameMatchPanel.Get()) match->SetActive(true);
+  race_results::OpenMatchScreen(GameMatchPanel.Get());
   GVM::currentPVELevel += 1;
   engine::PlayerPrefs::SetInt("CurrentPVELevel", GVM::currentPVELevel);
 }

@@ -1,6 +1,7 @@
 // The race results as the finishing order hands them over: the place, the reward by place
 // and flips, paid once when the player leaves.
 #include "../hud/hud_fixture.h"
+#include "engine/core/log.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/platform/player_prefs.h"
@@ -120,6 +121,33 @@ TEST_F(RaceOrderResultsTest, RematchesKeepOrBreakTheWinStreak) {
   Get<FailPanel>(kRace + "/FailPanel")->ReMatch();
   EXPECT_FALSE(GlobalValuesManager::FirstWin);
   EXPECT_FALSE(GlobalValuesManager::SecondWin);
+}
+
+TEST_F(RaceOrderResultsTest, ARematchOnARaceWithoutAMatchScreenStartsTheNextRaceItself) {
+  // Before, such a rematch closed the screen and left the player on the finished track.
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "win" : "lower place");
+    TearDown();
+    SetUp();
+    auto log = std::make_shared<engine::CaptureSink>();
+    engine::Log::AddSink(log);
+    int loads = 0;
+    rt->RegisterScene("Game", [&loads](engine::Scene&) { ++loads; });
+    rt->DestroyImmediate(Find(kRace + "/MatchPanel"));
+    GlobalValuesManager::flips = 2;
+    Cross(win ? 0 : 3);
+    if (win) {
+      Get<WinPanel>(kRace + "/WinPanel")->ReMatch();
+    } else {
+      Get<FailPanel>(kRace + "/FailPanel")->ReMatch();
+    }
+    EXPECT_EQ(GlobalValuesManager::flips, 0) << "the next race pays only its own flips";
+    EXPECT_FALSE(GlobalValuesManager::isGameOver);
+    Frames(2);
+    EXPECT_EQ(loads, 1);
+    EXPECT_TRUE(log->Contains("this race has no match screen"));
+    engine::Log::RemoveSink(log);
+  }
 }
 
 }  // namespace
