@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/input_script.h"
 #include "game/flow/game_root.h"
+#include "game/race/match_panel.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 #include "game/state/local_date_time.h"
@@ -265,15 +266,9 @@ void InstallStartRace(engine::Runtime& rt, int track) {
   AfterStartUp(rt, [track] {
     GlobalValuesManager::isBattle = true;
     GameRoot::requestedTrack = track;
-    // What the match screen would have set: the four riders the player does not ride, in
-    // order, on the bikes the player does not ride; a fresh race's controls and flips.
-    int* skins[] = {&GlobalValuesManager::enemyBlueSkinIndex, &GlobalValuesManager::enemyPurpleSkinIndex,
-                    &GlobalValuesManager::enemyYellowSkinIndex, &GlobalValuesManager::enemyWhiteSkinIndex};
-    int next = 0;
-    for (int rider = 0; rider < 5 && next < 4; ++rider) {
-      if (rider != GlobalValuesManager::choseCharacter) *skins[next++] = rider;
-    }
-    GlobalValuesManager::EnemySkin();
+    // What the match screen would have set: the opponents it finds, and a fresh race's
+    // controls and flips.
+    MatchPanel::AssignOpponents();
     GlobalValuesManager::isSpeedUp = false;
     GlobalValuesManager::IsGas = false;
     GlobalValuesManager::isGameOver = false;

@@ -1,3 +1,5 @@
+#include "content/race/race_art.h"
+#include "content/race/race_templates.h"
 #include "content/scenes/menu_templates.h"
 #include "content/scenes/daily_templates.h"
 #include "content/scenes/scenes.h"
@@ -21,6 +23,8 @@
 #include "game/menus/msg_panel.h"
 #include "game/menus/select_panel.h"
 #include "game/menus/set_panel.h"
+#include "game/race/ai_unlock_panel.h"
+#include "game/race/match_panel.h"
 #include "game/flow/main_root.h"
 #include "game/texts/text_keys.h"
 
@@ -120,6 +124,9 @@ MainPanel* BuildMainPanel(engine::GameObject& canvas) {
   play->navigation.focusPriority = 1;  // keys and pads start on Play, not on the gear
   IconAndCaption(panel, "LevelsBtn", {1, 0}, {-690.0f, 95.0f}, {330.0f, 150.0f}, palette::kBlue, art::GridIcon(),
                  "menu.levels", 48, on(&MainPanel::LevelsBtnClick));
+  // Races, above the level select: the lock screen first, then the match screen.
+  IconAndCaption(panel, "RaceBtn", {1, 0}, {-690.0f, 265.0f}, {330.0f, 150.0f}, palette::kPurple, race::art::FinishFlag(),
+                 "match.race", 48, on(&MainPanel::RaceBtnClick));
 
   // Why Play (or the level the game came back from) did not start.
   menu->noticePanel = BuildToast(panel, "NoticeMsg");
@@ -142,6 +149,8 @@ void BuildMainMenu(engine::GameObject& root) {
   SignPanel* sign = menu::BuildSignPanel(*canvas);
   TurntablePanel* wheel = menu::BuildTurntablePanel(*canvas);
   SkinTrialPanel* skin = menu::BuildSkinTrialPanel(*canvas);
+  engine::GameObject& match = race::BuildMatchPanel(*canvas)->gameObject();
+  menu->AIUnlockPanel = &race::BuildAIUnlockPanel(*canvas, &match)->gameObject();
 
   menu->mainCameraControl = room.camera;
   menu->selectPanel = &select->gameObject();

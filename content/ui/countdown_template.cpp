@@ -89,25 +89,22 @@ GameObject* InvitationPage(GameObject& parent, StartPanelPerson& countdown) {
 
 }  // namespace
 
-StartPanelPerson* BuildSoloCountdown(GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud) {
-  engine::RectTransform* root = Fill("StartPanelPerson", canvas);
-  GameObject& go = root->gameObject();
-  auto* countdown = go.AddComponent<StartPanelPerson>();
-  countdown->speedUpBtn = throttle;
-  countdown->inputPanel = hud;
+namespace {
 
+// The mask and the four badges every countdown shows.
+void CountdownPieces(GameObject& go, StartPanelPerson& countdown) {
   // Hides the level until the count begins.
   engine::RectTransform* mask = Fill("Mask", go);
   Img(mask->gameObject(), nullptr, engine::ColorFromHex(0x0B1020, 0.8f));
-  countdown->imageMask = &mask->gameObject();
+  countdown.imageMask = &mask->gameObject();
 
-  countdown->image3 = CountBadge(go, "Count3", "3", nullptr, palette::kRed, 270);
-  countdown->image2 = CountBadge(go, "Count2", "2", nullptr, palette::kOrange, 270);
-  countdown->image1 = CountBadge(go, "Count1", "1", nullptr, engine::ColorFromHex(0xF2B705), 270);
-  countdown->imageGo = CountBadge(go, "CountGo", nullptr, "countdown.go", palette::kGreen, 180);
-  countdown->battlePage = InvitationPage(go, *countdown);
-  return countdown;
+  countdown.image3 = CountBadge(go, "Count3", "3", nullptr, palette::kRed, 270);
+  countdown.image2 = CountBadge(go, "Count2", "2", nullptr, palette::kOrange, 270);
+  countdown.image1 = CountBadge(go, "Count1", "1", nullptr, engine::ColorFromHex(0xF2B705), 270);
+  countdown.imageGo = CountBadge(go, "CountGo", nullptr, "countdown.go", palette::kGreen, 180);
 }
+
+}  // namespace
 
 StartPanel* BuildRaceCountdown(GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud) {
   engine::RectTransform* root = Fill("StartPanel", canvas);
@@ -115,13 +112,18 @@ StartPanel* BuildRaceCountdown(GameObject& canvas, SpeedUpBtn* throttle, InputPa
   auto* countdown = go.AddComponent<StartPanel>();
   countdown->speedUpBtn = throttle;
   countdown->inputPanel = hud;
-  engine::RectTransform* mask = Fill("Mask", go);
-  Img(mask->gameObject(), nullptr, engine::ColorFromHex(0x0B1020, 0.8f));
-  countdown->imageMask = &mask->gameObject();
-  countdown->image3 = CountBadge(go, "Count3", "3", nullptr, palette::kRed, 270);
-  countdown->image2 = CountBadge(go, "Count2", "2", nullptr, palette::kOrange, 270);
-  countdown->image1 = CountBadge(go, "Count1", "1", nullptr, engine::ColorFromHex(0xF2B705), 270);
-  countdown->imageGo = CountBadge(go, "CountGo", nullptr, "countdown.go", palette::kGreen, 180);
+  CountdownPieces(go, *countdown);
+  return countdown;
+}
+
+StartPanelPerson* BuildSoloCountdown(GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud) {
+  engine::RectTransform* root = Fill("StartPanelPerson", canvas);
+  GameObject& go = root->gameObject();
+  auto* countdown = go.AddComponent<StartPanelPerson>();
+  countdown->speedUpBtn = throttle;
+  countdown->inputPanel = hud;
+  CountdownPieces(go, *countdown);
+  countdown->battlePage = InvitationPage(go, *countdown);
   return countdown;
 }
 

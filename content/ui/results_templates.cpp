@@ -258,8 +258,6 @@ EndLoadingPanel* BuildEndLoadingPanel(GameObject& canvas, FinishPanel& results) 
 
 }  // namespace
 
-void BuildFinishBanner(GameObject& canvas) { BuildCaidai(canvas); }
-
 void BuildResultsUi(GameObject& canvas) {
   BuildCaidai(canvas);
   FinishPanel* results = BuildFinishPanel(canvas);

@@ -38,12 +38,12 @@ void BuildCoinTween(engine::GameObject& root) {
   effect->CoinRoot = &coins->gameObject();
 }
 
+}  // namespace
+
 SpeedUpBtn* ThrottleOf(InputPanel& hud) {
   engine::Transform* t = hud.transform().Find("SpeedUp");
   return t ? t->gameObject().GetComponent<SpeedUpBtn>() : nullptr;
 }
-
-}  // namespace
 
 void RegisterUiTemplates() { engine::Resources::RegisterTemplate(UI_CoinTween_Ctrl::kTemplatePath, BuildCoinTween); }
 

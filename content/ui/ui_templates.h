@@ -38,13 +38,12 @@ RevivePanel* BuildRevivePanel(engine::GameObject& canvas, engine::GameObject* hu
 // and the race invitation "BattlePage" (buttons RaceBtn and PlayBtn).
 StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
 
-// The race countdown "StartPanel" under `canvas`: its mask and the 3-2-1-GO badges. It
-// brings `hud` in and releases the AI riders after GO.
+// The race countdown "StartPanel" under `canvas`: the same mask and badges, and the HUD
+// brought in from the start.
 StartPanel* BuildRaceCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
 
-// The race results: "WinPanel" (buttons under WinPanel/Bg: HomeBtn, RePlayBtn) and
-// "FailPanel" (FailPanel/Bg: HomeBtn, RePlayBtn), both switched off.
-void BuildRaceResults(engine::GameObject& canvas);
+// The HUD's throttle button.
+SpeedUpBtn* ThrottleOf(InputPanel& hud);
 
 // The main menu's settings panel "SetPanel" under `canvas`, switched off. Buttons under
 // SetPanel/Card: CloseBtn, SoundOn, SoundOff, VibrationOn, VibrationOff, LanguageEn, LanguageZh,
@@ -58,8 +57,6 @@ ControlsPanel* BuildControlsPanel(engine::GameObject& canvas);
 // results "FinishPanel" (buttons under FinishPanel/Card: HomeBtn, DoubleBtn, NextBtn), all
 // switched off, and the floating messages "VideoFailMsg" and "VideoSuccesslMsg".
 void BuildResultsUi(engine::GameObject& canvas);
-// Only the finish line's banner "CaidaiPanel", switched off (races show it below the podium places).
-void BuildFinishBanner(engine::GameObject& canvas);
 
 // Everything a solo level's canvas carries, wired together: HUD, countdown, pause panel.
 InputPanel* BuildLevelUi(engine::GameObject& canvas);

@@ -12,15 +12,33 @@
 #include "game/flow/level_notice.h"
 
 #include <memory>
+#include <vector>
 #include <utility>
 
 int GameRoot::DrawPVELevel() {
   const int count = LevelConfig::PVE_COUNT;
   // Tracks 11 and up open once both early race wins are in.
-  if (GlobalValuesManager::FirstWin && GlobalValuesManager::SecondWin) {
-    return engine::Random::Range(kFirstTracks + 1, count + 1);
+  const bool harder = GlobalValuesManager::FirstWin && GlobalValuesManager::SecondWin;
+  const int first = harder ? kFirstTracks + 1 : 1;
+  const int last = harder ? count : kFirstTracks;
+  // Only tracks this version has content for are drawn, so a race never lands on a track
+  // still to come.
+  std::vector<int> pool;
+  for (int track = first; track <= last; ++track) {
+    if (LevelConfig::HasTrack(track)) pool.push_back(track);
   }
-  return engine::Random::Range(1, kFirstTracks + 1);
+  if (pool.empty()) {
+    for (int track = 1; track <= count; ++track) {
+      if (LevelConfig::HasTrack(track)) pool.push_back(track);
+    }
+    if (!pool.empty()) {
+      engine::Log::Warningf("GameRoot: no track from {} to {} has content yet; drawing from the ones that do", first,
+                            last);
+    }
+  }
+  // With no track at all the draw runs as ever and the build's failure is noticed.
+  if (pool.empty()) return engine::Random::Range(first, last + 1);
+  return pool[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
 }
 
 void GameRoot::Start() { StartCoroutine(BuildLevel()); }

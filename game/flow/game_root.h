@@ -13,7 +13,9 @@
 // menu scene.
 class GameRoot : public engine::Component {
  public:
-  // The race track for this run: 1 to 10 until both early race wins are in, 11 to 32 after.
+  // The race track for this run: 1 to 10 until both early race wins are in, 11 to 32 after,
+  // among the tracks with content (LevelConfig::HasTrack); when none of those has content,
+  // any track that does.
   static int DrawPVELevel();
 
   // The track the next race is on instead of a draw (--race); 0 draws. Used once.

@@ -186,6 +186,7 @@ void MainPanel::OpenOrSay(const engine::Ref<engine::GameObject>& panel, const ch
 void MainPanel::SetBtnClick() { OpenOrSay(setPanel, "settings panel"); }
 void MainPanel::SignBtnClick() { OpenOrSay(SignPanel, "sign-in panel"); }
 void MainPanel::SpinBtnClick() { OpenOrSay(TurntablePanel, "lucky wheel"); }
+void MainPanel::RaceBtnClick() { OpenOrSay(AIUnlockPanel, "race lock screen"); }
 
 void MainPanel::GARAGEBtnClick() {
   Click();

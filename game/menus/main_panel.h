@@ -18,8 +18,9 @@ class MsgPanel;
 
 // The main menu, the hub of the "Main" scene: the coin balance, Play (the next solo level,
 // or the skin offer first when its rule fires), the level select, the settings, the daily
-// sign-in with its reminder dot, the lucky wheel, the garage and the rider shop, 3000 coins
-// for a video, and the services' home-screen widgets.
+// sign-in with its reminder dot, the lucky wheel, the garage and the rider shop, races (the
+// race lock screen, then the match screen), 3000 coins for a video, and the services'
+// home-screen widgets.
 //
 // Panels that this menu does not hold yet (the sign-in, the wheel, the skin offer) leave
 // their fields empty: their buttons click, log that there is nothing to open, and the menu
@@ -34,6 +35,8 @@ class MainPanel : public engine::Component {
   engine::Ref<engine::GameObject> GaragePanel;
   engine::Ref<engine::GameObject> DriverPanel;
   engine::Ref<engine::GameObject> skinTrialPanel;
+  // The race lock screen; it opens the match screen once 25 levels are passed.
+  engine::Ref<engine::GameObject> AIUnlockPanel;
   // The showroom's display models.
   engine::Ref<engine::GameObject> motorModel;
   engine::Ref<engine::GameObject> driverModel;
@@ -64,6 +67,8 @@ class MainPanel : public engine::Component {
   void SpinBtnClick();
   void GARAGEBtnClick();
   void DRIVERBtnClick();
+  // Races: the lock screen, which counts the levels still to pass.
+  void RaceBtnClick();
   // The level select, by its own button (also Play's way when SelectPanelOpen is set).
   void LevelsBtnClick();
   void GetCoinBtnClick();

@@ -1,63 +1,130 @@
 #include "game/race/fail_panel.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/platform/trace.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/music_manager.h"
+#include "game/race/race_results.h"
+#include "game/race/rank_mgr.h"
 #include "game/results/finish.h"
+#include "game/sdk/kx_ad_manager.h"
+#include "game/sdk/kx_game_analytics.h"
+#include "game/sdk/kx_types.h"
+#include "game/sdk/kx_utils.h"
 #include "game/state/global_values_manager.h"
-#include "game/texts/texts.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
 
 using GVM = GlobalValuesManager;
 
-void FailPanel::OnEnable() {
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound("SFX_GameOver", false, 1.0f);
-  const Finish* line = Finish::instance.Get();
-  ranking = std::min(line ? line->PlayerPlace() : 5, 5);
-  sumCoin = GVM::flips * 100;
-  if (engine::Text* t = placeText.Get()) t->text = Texts::Format("race.place", std::max(ranking, 1));
-  if (engine::Text* t = filpCoin.Get()) t->text = std::to_string(sumCoin);
-  if (engine::Text* t = totalCoin.Get()) t->text = std::to_string(sumCoin);
-  engine::Trace::Event("race_results", {{"panel", "FailPanel"}, {"place", ranking}, {"coins", sumCoin}});
+void Click() {
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
 }
 
-bool FailPanel::Pay() {
-  if (paid_) return false;
-  paid_ = true;
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlayClickSound();
+}  // namespace
+
+FailPanel::FailPanel() {
+  enter = AniDir::Up;
+  exit = AniDir::Down;
+}
+
+void FailPanel::Awake() {
+  PanelUILayer::Awake();
+  if (!GameMatchPanel) {
+    if (engine::GameObject* match = engine::GameObject::Find("PVERoot(Clone)/Canvas/MatchPanel", true)) GameMatchPanel = match;
+  }
+  if (!rankMgr) rankMgr = engine::FindObjectOfType<RankMgr>(/*includeInactive=*/true);
+}
+
+void FailPanel::Start() {
+  KxGameAnalytics::GameFail(GVM::currentPVELevel, "");
+  const engine::Ref<FailPanel> self(this);
+  auto on = [this, self](const char* path, void (FailPanel::*handler)()) {
+    engine::Transform* t = transform().Find(path);
+    engine::Button* b = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (!b) {
+      engine::Log::Warningf("FailPanel: no button \"{}\"", path);
+      return;
+    }
+    b->onClick.AddListener([self, handler] {
+      if (FailPanel* p = self.Get()) (p->*handler)();
+    });
+  };
+  on("Bg/HomeBtn", &FailPanel::HomeBtnClick);
+  on("Bg/RePlayBtn", &FailPanel::ReMatch);
+}
+
+void FailPanel::OnEnable() {
+  OpenPanel();
+  if (RankMgr* ranks = rankMgr.Get()) ranks->MuteEngineSounds();
+  KxUtils::adManager->showBannerAd(KxAdLocation::Over);
+  try {
+    KxGameAnalytics::GameFail(race_results::AiReportedLevel(), "对战：");
+  } catch (const std::exception& e) {
+    engine::Log::Warningf("FailPanel: the failure report failed: {}", e.what());
+  }
+  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound("SFX_GameOver");
+  Finish* line = Finish::instance.Get();
+  const std::vector<std::string> order = line ? line->finalRankList : std::vector<std::string>{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] != "Player") continue;
+    ranking = std::min(static_cast<int>(i) + 1, 5);
+    if (engine::Image* badge = rankGlod.Get(); badge && i < rankGlodImgs.size()) badge->sprite = rankGlodImgs[i];
+  }
+  race_results::LineUp(rankPerson, line ? line->GetRankList() : std::vector<int>{});
+  sumCoin = std::max(0, GVM::flips) * race_results::kCoinsPerFlip;
+  engine::Trace::Event("race_results", {{"panel", "fail"}, {"place", ranking}, {"coins", sumCoin}, {"flips", GVM::flips}});
+  StartCoroutine(CountCoins());
+}
+
+engine::Routine FailPanel::CountCoins() {
+  const float t = countTime;
+  co_await engine::WaitForSeconds{1.0f};
+  race_results::CountUp(filpCoin.Get(), sumCoin, t);
+  co_await engine::WaitForSeconds{t};
+  race_results::CountUp(totalCoin.Get(), sumCoin, t);
+}
+
+bool FailPanel::Leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  Click();
   GVM::AddCoin(sumCoin);
-  engine::Trace::Event("race_paid", {{"place", ranking}, {"coins", sumCoin}});
+  engine::Trace::Event("race_paid", {{"coins", sumCoin}, {"place", ranking}});
   return true;
 }
 
 void FailPanel::HomeBtnClick() {
-  if (!Pay()) return;
+  if (!Leave()) return;
   GVM::isBattle = false;
+  engine::Time::SetTimeScale(1.0f);
+  engine::SceneManager::LoadScene("Main");
   GVM::isSpeedUp = false;
   GVM::IsGas = false;
-  engine::SceneManager::LoadScene("Main");
 }
 
 void FailPanel::ReMatch() {
+  if (leaving_) return;
   engine::Time::SetTimeScale(1.0f);
-  // The win streak is broken.
+  // A lower place breaks the win streak.
   GVM::FirstWin = false;
   GVM::SecondWin = false;
-  if (!Pay()) return;
-  gameObject().SetActive(false);
-  if (engine::GameObject* match = GameMatchPanel.Get()) {
-    match->SetActive(true);
-  } else {
-    // No match screen on this race root: the next race starts as the match screen would.
-    GVM::isSpeedUp = false;
-    GVM::IsGas = false;
-    GVM::isGameOver = false;
-    GVM::flips = 0;
-    engine::SceneManager::LoadScene("Game");
-  }
+  if (!Leave()) return;
+  ClosePanel();
+  race_results::OpenMatchScreen(GameMatchPanel.Get());
+}
+
+void FailPanel::HideAd() {
+  KxUtils::adManager->hideCustomAd(KxAdLocation::Pause);
+  KxUtils::adManager->hideCustomAd(KxAdLocation::Over);
 }

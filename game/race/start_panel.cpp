@@ -1,72 +1,53 @@
 #include "game/race/start_panel.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
-#include "engine/core/time.h"
 #include "engine/platform/trace.h"
 #include "game/audio/music_manager.h"
 #include "game/hud/input_panel.h"
-#include "game/hud/speed_up_btn.h"
 #include "game/race/ai/enemy_control.h"
-#include "game/race/start_panel_person.h"
-#include "game/state/global_values_manager.h"
+
+#include <array>
 
 namespace {
 
-void SetActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-  if (engine::GameObject* go = ref.Get()) go->SetActive(on);
-}
+constexpr std::array<const char*, 4> kEnemyRoots{"EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
 
 }  // namespace
 
 void StartPanel::Awake() {
-  if (MusicManager* m = MusicManager::instance.Get()) m->RecoverEngineSoundVolume();
+  // A race after a lower place starts with the engine muted by the results.
+  if (MusicManager* m = MusicManager::instance.Get()) m->RecoverEngineSoundVolume(false);
   enemyControlList.clear();
-  for (const char* name : {"EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"}) {
-    engine::GameObject* rider = engine::GameObject::Find(name);
-    enemyControlList.emplace_back(rider ? rider->GetComponent<EnemyControl>() : nullptr);
+  for (const char* name : kEnemyRoots) {
+    engine::GameObject* root = engine::GameObject::Find(name, /*includeInactive=*/true);
+    enemyControlList.emplace_back(root ? root->GetComponent<EnemyControl>() : nullptr);
   }
-  if (!inputPanel) inputPanel = gameObject().runtime().FindObjectOfType<InputPanel>(/*includeInactive=*/true);
+  StartPanelPerson::Awake();
 }
 
 void StartPanel::Start() {
-  // In a race the countdown brings the HUD in (the level UI hub leaves it to us).
+  // The standings and the controls are on screen through the count.
   if (InputPanel* hud = inputPanel.Get()) hud->gameObject().SetActive(true);
-  SetActive(imageMask, false);
-  isStart = false;
-  StartCoroutine(CountDown());
+  StartGame();
 }
 
-engine::Routine StartPanel::CountDown() {
-  if (MusicManager* m = MusicManager::instance.Get()) m->PlaySound("UI_Start_CountDown", false, 1.0f);
-  const engine::Ref<engine::GameObject> steps[] = {image3, image2, image1, imageGo};
-  // Frame times are floats: sixty frames of 1/60 s may add up to a hair under a second.
-  constexpr float kSlack = 1e-4f;
-  for (const auto& step : steps) {
-    const float seconds = step == imageGo ? kGoSeconds : kNumberSeconds;
-    SetActive(step, true);
-    const glm::vec3 rest = step ? step->transform().localScale() : glm::vec3(1.0f);
-    for (float t = 0.0f; t < seconds - kSlack;) {
-      co_await engine::NextFrame{};
-      t += engine::Time::deltaTime();
-      if (engine::GameObject* go = step.Get()) {
-        go->transform().SetLocalScale(rest * StartPanelPerson::PulseFactor(t, seconds));
+void StartPanel::OnGo() { engine::Trace::Event("race_go"); }
+
+engine::Routine StartPanel::AfterGo() {
+  enemyControlList.resize(kEnemyRoots.size());
+  for (std::size_t i = 0; i < enemyControlList.size(); ++i) {
+    // A rider placed after this panel woke is looked up now.
+    if (!enemyControlList[i]) {
+      if (engine::GameObject* root = engine::GameObject::Find(kEnemyRoots[i], true)) {
+        enemyControlList[i] = root->GetComponent<EnemyControl>();
       }
     }
-    if (engine::GameObject* go = step.Get()) go->transform().SetLocalScale(rest);
-    SetActive(step, false);
-  }
-  if (InputPanel* hud = inputPanel.Get()) hud->startTiming = true;
-  isStart = true;
-  engine::Trace::Event("race_go");
-  co_await engine::WaitForSeconds{engine::Random::Range(kGapMin, kGapMax)};
-  // A throttle held since before GO only revved the engine; now it drives.
-  if (SpeedUpBtn* throttle = speedUpBtn.Get(); throttle && throttle->isButtonPressed) {
-    GlobalValuesManager::isSpeedUp = true;
-  }
-  for (const auto& control : enemyControlList) {
-    if (EnemyControl* c = control.Get()) c->SetEnabled(true);
-    co_await engine::WaitForSeconds{engine::Random::Range(kGapMin, kGapMax)};
+    if (EnemyControl* ai = enemyControlList[i].Get()) {
+      ai->SetEnabled(true);
+      engine::Trace::Event("ai_released", {{"rider", kEnemyRoots[i]}});
+    }
+    co_await engine::WaitForSeconds{engine::Random::Range(kReleaseGapMin, kReleaseGapMax)};
   }
 }

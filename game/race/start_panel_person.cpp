@@ -74,9 +74,14 @@ engine::Routine StartPanelPerson::CountDown() {
   if (InputPanel* hud = inputPanel.Get()) hud->startTiming = true;
   isStart = true;
   counting_ = false;
+  OnGo();
   co_await engine::WaitForSeconds{engine::Random::Range(kThrottleDelayMin, kThrottleDelayMax)};
   // A throttle held since before GO only revved the engine; now it drives.
   if (SpeedUpBtn* throttle = speedUpBtn.Get(); throttle && throttle->isButtonPressed) {
     GlobalValuesManager::isSpeedUp = true;
   }
+  engine::Routine after = AfterGo();
+  co_await after;
 }
+
+engine::Routine StartPanelPerson::AfterGo() { co_return; }

@@ -52,6 +52,10 @@ class StartPanelPerson : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  // The moment GO ends, before the throttle hand-over; the race countdown reports it.
+  virtual void OnGo() {}
+  // What follows GO and the throttle hand-over; the race countdown releases the AI riders.
+  virtual engine::Routine AfterGo();
 
  private:
   engine::Routine CountDown();

@@ -17,10 +17,12 @@ inline constexpr std::array<std::string_view, 5> kLoadingTips = {
 inline constexpr std::string_view kRaceMe = "race.me";                 // the player's row of the standings
 inline constexpr std::string_view kWheelCoins = "wheel.gain_coins";    // a coin prize of the lucky wheel
 inline constexpr std::string_view kVideoFailed = "video.load_failed";  // a rewarded video that did not load
+inline constexpr std::string_view kUnlockVideoSuccess = "match.unlock_video_success";  // the race lock's video paid
+inline constexpr std::string_view kDoubleAmount = "podium.double_amount";  // what the race win's video pays: "+{} Coins"
 
-inline constexpr std::array<std::string_view, 10> kAll = {
-    kLevel,          kCoinsDoubled,   kLoadingTips[0], kLoadingTips[1], kLoadingTips[2],
-    kLoadingTips[3], kLoadingTips[4], kRaceMe,         kWheelCoins,     kVideoFailed,
+inline constexpr std::array<std::string_view, 12> kAll = {
+    kLevel,          kCoinsDoubled, kLoadingTips[0], kLoadingTips[1],     kLoadingTips[2], kLoadingTips[3],
+    kLoadingTips[4], kRaceMe,       kWheelCoins,     kVideoFailed,        kUnlockVideoSuccess, kDoubleAmount,
 };
 
 }  // namespace text_keys

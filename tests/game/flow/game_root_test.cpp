@@ -73,7 +73,15 @@ TEST_F(GameRootTest, WaitsForTheCatalogueWhenTheSceneStartsBeforeIt) {
   EXPECT_NE(Child(*Root(), "Level_001(Clone)"), nullptr);
 }
 
+// Gives every race track content: an empty code-built template under its path.
+void EveryTrackHasContent() {
+  for (int t = 1; t <= LevelConfig::PVE_COUNT; ++t) {
+    engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(t), [](engine::GameObject&) {});
+  }
+}
+
 TEST_F(GameRootTest, RaceTrackIsDrawnFromTheFirstTenUntilBothWinsThenFromTheRest) {
+  EveryTrackHasContent();
   struct Case {
     bool firstWin, secondWin;
     int lo, hi;
@@ -99,6 +107,34 @@ TEST_F(GameRootTest, RaceTrackIsDrawnFromTheFirstTenUntilBothWinsThenFromTheRest
   }
 }
 
+TEST_F(GameRootTest, OnlyTracksWithContentAreDrawn) {
+  struct Case {
+    const char* name;
+    std::vector<int> extra;  // tracks given content beside the documents of tracks 1-10
+    bool bothWins;
+    std::set<int> drawn;
+    bool fallback;  // the draw's own range has nothing, so any track with content is taken
+  };
+  const Case cases[] = {
+      {"first ten, all with content", {}, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
+      {"after both wins the harder track only", {12}, true, {12}, false},
+      {"after both wins, no harder track yet", {}, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
+  };
+  for (const Case& c : cases) {
+    engine::Resources::Reset();
+    engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
+    RegisterContent();
+    for (int t : c.extra) engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(t), [](engine::GameObject&) {});
+    GlobalValuesManager::FirstWin = c.bothWins;
+    GlobalValuesManager::SecondWin = c.bothWins;
+    log->Clear();
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) seen.insert(GameRoot::DrawPVELevel());
+    EXPECT_EQ(seen, c.drawn) << c.name;
+    EXPECT_EQ(log->Contains("has content yet; drawing from the ones that do"), c.fallback) << c.name;
+  }
+}
+
 TEST_F(GameRootTest, RaceRootLogsItsDrawAndBuildsThatTrack) {
   LoadCatalogue();
   OpenTrace();
@@ -110,19 +146,17 @@ TEST_F(GameRootTest, RaceRootLogsItsDrawAndBuildsThatTrack) {
   for (int run = 0; run < 12; ++run) EnterGame(3);
   const std::vector<int> tracks = DrawnTracks();
   ASSERT_EQ(tracks.size(), 24u);
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    if (i < 12) {
-      EXPECT_LE(tracks[i], 10) << "a first win alone keeps to the first ten";
-    } else {
-      EXPECT_GE(tracks[i], 11) << "after both wins the first ten never come back";
-    }
+  // Tracks 1-10 have content in the resources and no harder track is made yet, so the
+  // draws keep to the first ten, also once both wins are in, and every race is built.
+  for (int t : tracks) {
+    EXPECT_GE(t, 1);
+    EXPECT_LE(t, 10);
   }
-  // Tracks 1-10 exist in the resources: they are built, every other draw is refused.
   const std::string trace = TraceText();
+  EXPECT_EQ(trace.find("track_failed"), std::string::npos) << trace;
   for (int t : tracks) {
     const std::string built = "\"event\":\"track_built\",\"track\":" + std::to_string(t) + "}";
-    const std::string failed = "\"event\":\"track_failed\",\"track\":" + std::to_string(t) + "}";
-    EXPECT_NE(trace.find(t <= 10 ? built : failed), std::string::npos) << t << "\n" << trace;
+    EXPECT_NE(trace.find(built), std::string::npos) << t << "\n" << trace;
   }
 }
 

@@ -147,9 +147,6 @@ TEST_F(CountdownTest, LevelSixOpensWithTheInvitationAndDecliningStartsTheCount) 
   EXPECT_EQ(SoundsStarted("UI_Start_CountDown"), 0);
   EXPECT_EQ(Showing(), -1);
 
-  Tap(page + "/Card/RaceBtn");
-  EXPECT_TRUE(Shown(page)) << "taking up the offer does nothing yet";
-
   Tap(page + "/Card/PlayBtn");
   EXPECT_FALSE(Shown(page));
   EXPECT_FALSE(Shown(kCountdown + "/Mask"));
@@ -159,6 +156,35 @@ TEST_F(CountdownTest, LevelSixOpensWithTheInvitationAndDecliningStartsTheCount) 
   Seconds(3.6);
   EXPECT_TRUE(hud->startTiming);
   EXPECT_EQ(SoundsStarted("UI_Start_CountDown"), 1);
+}
+
+TEST_F(CountdownTest, TakingUpTheInvitationOpensTheMatchScreenAndTheLevelNeverStarts) {
+  Level(3);
+  const std::string page = kCountdown + "/BattlePage";
+  ASSERT_TRUE(Shown(page));
+  ASSERT_FALSE(Shown(kCanvas + "/MatchPanel"));
+  Tap(page + "/Card/RaceBtn");
+  EXPECT_FALSE(Shown(page));
+  EXPECT_TRUE(Shown(kCanvas + "/MatchPanel"));
+  Seconds(4.0);
+  EXPECT_FALSE(hud->startTiming) << "the level's count never begins";
+  EXPECT_EQ(SoundsStarted("UI_Start_CountDown"), 0);
+  EXPECT_FALSE(GlobalValuesManager::isBattle) << "the race is set going once the four are found";
+  Seconds(1.2);
+  EXPECT_TRUE(GlobalValuesManager::isBattle);
+}
+
+TEST_F(CountdownTest, AnInvitationWithoutAMatchScreenPlaysTheLevel) {
+  Level(3);
+  auto* invitation = Get<BattleJumpPanel>(kCountdown + "/BattlePage");
+  ASSERT_NE(invitation, nullptr);
+  invitation->matchPanel.Reset();
+  invitation->BattleJump();
+  Frames(1);
+  EXPECT_FALSE(Shown(kCountdown + "/BattlePage"));
+  EXPECT_TRUE(log->Contains("no match screen to go to"));
+  Seconds(3.6);
+  EXPECT_TRUE(hud->startTiming) << "the player is never left at a dead page";
 }
 
 TEST_F(CountdownTest, TheInvitationNeverInterruptsARaceOrOtherLevels) {
