@@ -11,6 +11,7 @@
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
 #include "game/level_objects/force_objects.h"
+#include "game/level_objects/guides.h"
 #include "game/level_objects/hazards.h"
 #include "game/race/race_components.h"
 #include "game/results/finish.h"
@@ -29,6 +30,7 @@ void RegisterContent() {
     RegisterForceObjectComponents(engine::ComponentRegistry::Global());
     content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     RegisterHazardComponents(engine::ComponentRegistry::Global());
+    RegisterGuideComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
     RegisterRaceComponents(engine::ComponentRegistry::Global());
     return true;
