@@ -27,6 +27,8 @@ constexpr glm::vec2 kHintAt{700.0f, 700.0f};
 constexpr glm::vec2 kHintSize{900.0f, 140.0f};
 constexpr glm::vec2 kPointerFrom{1250.0f, 520.0f};
 constexpr glm::vec2 kPointerTo{760.0f, 200.0f};
+// The circle shows the button at √2, which its hole fits exactly: the pointer stops closer.
+constexpr glm::vec2 kPointerToOnCircle{700.0f, 230.0f};
 constexpr float kPointerSide = 110.0f;
 constexpr float kTapSeconds = 0.8f;
 
@@ -71,6 +73,7 @@ GameObject& BuildGuidePanel(GameObject& canvas, const char* name, GuideType type
   panel->canvas = canvas.GetComponent<engine::Canvas>();
   panel->showBtn = button;
   panel->guideType = type;
+  if (type == GuideType::Circle) panel->showBtnScale = std::sqrt(2.0f);
 
   engine::RectTransform* hint = At("Hint", panelGo, kBottomLeft, kHintAt, kHintSize);
   DropShadow(hint->gameObject(), 0.35f, 8.0f, 50.0f);
@@ -79,7 +82,8 @@ GameObject& BuildGuidePanel(GameObject& canvas, const char* name, GuideType type
   TextLabel(words->gameObject(), "Text", "guide.lean_forward", 54, engine::TextAnchor::MiddleCenter, palette::kInk,
             true, false);
 
-  engine::RectTransform* end = At("PointerEnd", panelGo, kBottomLeft, kPointerTo, {10.0f, 10.0f});
+  engine::RectTransform* end = At("PointerEnd", panelGo, kBottomLeft,
+                                 type == GuideType::Circle ? kPointerToOnCircle : kPointerTo, {10.0f, 10.0f});
   engine::RectTransform* pointer = At("Pointer", panelGo, kBottomLeft, kPointerFrom, {kPointerSide, kPointerSide});
   engine::RectTransform* ring = Fill("Ring", pointer->gameObject(), -20.0f);
   engine::Image* ringImg = Img(ring->gameObject(), art::Ring(), palette::kGold);

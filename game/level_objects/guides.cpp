@@ -259,7 +259,7 @@ void GuidePanel::Awake() {
   if (GuideController* c = guideController.Get()) {
     c->Guide(canvas.Get(), rect, guideType, TranslateType::Direct, 1.0f);
   }
-  if (button) button->transform().SetLocalScale(glm::vec3(kShowBtnScale));
+  if (button) button->transform().SetLocalScale(glm::vec3(showBtnScale));
 }
 
 void GuidePanel::OnEnable() {

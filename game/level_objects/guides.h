@@ -141,6 +141,9 @@ class GuidePanel final : public engine::Component {
   engine::Ref<engine::GameObject> showBtn;
   // Which hole the panel cuts (a rectangle unless the template asks for a circle).
   GuideType guideType = GuideType::Rect;
+  // How much bigger the button shows while the guide is up. The rectangle's hole is twice
+  // the button; a round button fills the circle's hole (its half diagonal) at √2.
+  float showBtnScale = kShowBtnScale;
 
   static constexpr float kShowBtnScale = 2.0f;
 

@@ -196,7 +196,7 @@ TEST_P(HudScreenshotTest, GuideOverlaysCutTheirHoleRoundTheLeanForwardButton) {
     const engine::Bitmap shot = Shoot(std::string(name) == "GuidePanel" ? "guide_rect" : "guide_circle");
     EXPECT_LT(MeanBrightness(shot), MeanBrightness(riding) * 0.6f) << "the screen is darkened";
     EXPECT_LT(Count(shot, kHud + "/Brake/Icon", Reddish), brakeRed / 10) << "the brake is under the overlay";
-    EXPECT_GT(Count(shot, kHud + "/RotateCW/Icon", White), 1200) << "the doubled lean arrow shows through the hole";
+    EXPECT_GT(Count(shot, kHud + "/RotateCW/Icon", White), 1200) << "the enlarged lean arrow shows through the hole";
     EXPECT_GT(Count(shot, panel + "/Pointer/Tip", White), 2000) << "the pointer on the button";
     ExpectShows(panel + "/Hint/Words/Text", "guide.lean_forward");
     EXPECT_GT(Count(shot, panel + "/Hint/Words/Text", [](glm::vec4 p) { return p.r < 0.3f && p.b < 0.35f; }), 300)
