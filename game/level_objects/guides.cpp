@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/level_objects/level_object_checks.h"
 #include "game/level_objects/level_object_lookup.h"
 #include "game/state/global_values_manager.h"
 
@@ -333,4 +334,9 @@ void GuideAni::ChangeAni() {
 
 void RegisterGuideComponents(engine::ComponentRegistry& registry) {
   registry.Register<GuidePoint>("GuidePoint").Field("panelName", &GuidePoint::panelName, std::string("GuidePanel"));
+  level_objects::RegisterSettingCheck<GuidePoint>("GuidePoint", [](const GuidePoint& g) {
+    using Problems = std::vector<level_objects::SettingProblem>;
+    if (g.GuidePanel_ || !g.panelName.empty()) return Problems{};
+    return Problems{{"panelName", "empty; the point has no overlay to open and never stops the game"}};
+  });
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/level_objects/guides.h"
+#include "game/level_objects/level_object_checks.h"
 
 #include <cmath>
 
@@ -169,6 +170,24 @@ TEST_F(GuideTest, ThePointerSlidesInOnTheUnscaledClockAndThenTaps) {
   Seconds(0.4);
   EXPECT_GT(animator->GetCurrentAnimatorStateInfo().normalizedTime, t0) << "the tap runs on unscaled time";
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GuideTest, APointWithoutAPanelNameIsReportedAndAMissingPanelOnlyWarns) {
+  GuidePoint* unnamed = MakePoint(3.0f);
+  unnamed->panelName.clear();
+  const auto problems = level_objects::SettingProblems(unnamed->gameObject(), "Level_099");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("GuidePoint field \"panelName\": empty"), std::string::npos) << problems[0];
+  EXPECT_TRUE(level_objects::SettingProblems(MakePoint(8.0f)->gameObject(), "Level_099").empty());
+
+  // A name the level's UI does not have: a warning, and the rider rides through.
+  GuidePoint* lost = MakePoint(20.0f);
+  lost->panelName = "NoSuchPanel";
+  GameObject* bike = MakeRider(15.0f, 10.0f);
+  Frames(60);
+  EXPECT_TRUE(log->Contains("no guide panel \"Canvas/NoSuchPanel\""));
+  EXPECT_GT(X(bike), 21.0f);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 // A bare overlay on the 1920×1080 canvas (canvas units are window points) over a target
