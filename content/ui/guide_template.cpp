@@ -83,7 +83,7 @@ GameObject& BuildGuidePanel(GameObject& canvas, const char* name, GuideType type
             true, false);
 
   engine::RectTransform* end = At("PointerEnd", panelGo, kBottomLeft,
-                                 type == GuideType::Circle ? kPointerToOnCircle : kPointerTo, {10.0f, 10.0f});
+                                  type == GuideType::Circle ? kPointerToOnCircle : kPointerTo, {10.0f, 10.0f});
   engine::RectTransform* pointer = At("Pointer", panelGo, kBottomLeft, kPointerFrom, {kPointerSide, kPointerSide});
   engine::RectTransform* ring = Fill("Ring", pointer->gameObject(), -20.0f);
   engine::Image* ringImg = Img(ring->gameObject(), art::Ring(), palette::kGold);

@@ -283,7 +283,8 @@ void GuidePoint::Start() { Panel(); }
 engine::GameObject* GuidePoint::Panel() {
   if (!GuidePanel_ && !panelName.empty()) {
     GuidePanel_ = engine::GameObject::Find("Canvas/" + panelName, true);
-    if (!GuidePanel_) engine::Log::Warningf("GuidePoint \"{}\": no guide panel \"Canvas/{}\"", gameObject().name, panelName);
+    if (!GuidePanel_)
+      engine::Log::Warningf("GuidePoint \"{}\": no guide panel \"Canvas/{}\"", gameObject().name, panelName);
   }
   return GuidePanel_.Get();
 }

@@ -242,8 +242,7 @@ TEST_F(GuideShapeTest, EachShapeCutsItsHoleAroundTheTarget) {
     EXPECT_NEAR(Param(mat, c.key), c.value, 1e-3f);
     EXPECT_EQ(controller->Center(), glm::vec3(50.0f, -30.0f, 0.0f));
     // Where the renderer finds the canvas: its centre on the window, the scale, the shape.
-    EXPECT_EQ(mat->params.at("_Canvas"),
-              glm::vec4(960.0f, 540.0f, 1.0f, c.type == GuideType::Circle ? 1.0f : 0.0f));
+    EXPECT_EQ(mat->params.at("_Canvas"), glm::vec4(960.0f, 540.0f, 1.0f, c.type == GuideType::Circle ? 1.0f : 0.0f));
   }
   EXPECT_TRUE(log->Contains("targetTarget (RectTransform)"));
 }

@@ -29,7 +29,7 @@ TEST_F(GuideRide, WithoutLeanForwardTheRideStaysFrozenAtTheGuide) {
   };
   const Case cases[] = {
       {"no press at all", ""},
-      {"the wrong controls", "at 9.0 down S\nat 9.3 up S\nat 9.5 down A\nat 9.8 up A\nat 10.0 " "tap " + kHud +
+      {"the wrong controls", "at 9.0 down S\nat 9.3 up S\nat 9.5 down A\nat 9.8 up A\n" + ("at 10.0 tap " + kHud) +
                                  "Gas\nat 10.5 tap " + kHud + "Brake\nat 11.0 tap " + kHud + "RotateCCW\n"},
   };
   for (const Case& c : cases) {
