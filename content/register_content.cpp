@@ -11,6 +11,7 @@
 #include "engine/platform/template_document.h"
 #include "game/checkpoints/revive_point.h"
 #include "game/level_objects/force_objects.h"
+#include "game/level_objects/guides.h"
 #include "game/level_objects/hazards.h"
 #include "game/level_objects/breakables.h"
 #include "content/levels/breakable_art.h"
@@ -31,6 +32,7 @@ void RegisterContent() {
     RegisterForceObjectComponents(engine::ComponentRegistry::Global());
     content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     RegisterHazardComponents(engine::ComponentRegistry::Global());
+    RegisterGuideComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
     // Breakables, props and their sounds.
     RegisterBreakableComponents(engine::ComponentRegistry::Global());

@@ -50,6 +50,8 @@ void RegisterUiTemplates() { engine::Resources::RegisterTemplate(UI_CoinTween_Ct
 InputPanel* BuildLevelUi(engine::GameObject& canvas) {
   InputPanel* hud = BuildHud(canvas);
   BuildSoloCountdown(canvas, ThrottleOf(*hud), hud);
+  // Over the HUD and the countdown, under the pause panel.
+  BuildGuidePanels(canvas, *hud);
   StopPanel* pause = BuildStopPanel(canvas);
   hud->stopPanel = &pause->gameObject();
   return hud;

@@ -38,6 +38,11 @@ RevivePanel* BuildRevivePanel(engine::GameObject& canvas, engine::GameObject* hu
 // and the race invitation "BattlePage" (buttons RaceBtn and PlayBtn).
 StartPanelPerson* BuildSoloCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);
 
+// The tutorial overlays "GuidePanel" (a rectangular hole) and "GuidePanelCircle" (a round
+// one) under `canvas`, switched off, both around the HUD's lean-forward button with a hint
+// and a pointer ("Pointer"). A level's GuidePoint opens one by name.
+void BuildGuidePanels(engine::GameObject& canvas, InputPanel& hud);
+
 // The race countdown "StartPanel" under `canvas`: the same mask and badges, and the HUD
 // brought in from the start.
 StartPanel* BuildRaceCountdown(engine::GameObject& canvas, SpeedUpBtn* throttle, InputPanel* hud);

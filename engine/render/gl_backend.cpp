@@ -5,12 +5,15 @@
 #include "engine/render/texture.h"
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -84,6 +87,40 @@ void main() {
   vec4 base = vColor * uTint * texture(uTex, vUv);
   fragColor = vec4(base.rgb, base.a * a);
 })";
+
+struct HoleInWindow {
+  glm::vec2 centre;
+  glm::vec2 radii;
+  float soft;
+  float corner;
+};
+
+// The tutorial guides give their hole in canvas units from the canvas centre, y up:
+// "_Center", and "_SliderX" / "_SliderY" (half extents of a rectangle) or "_Slider" (the
+// radius of a circle). "_Canvas" = (window x and y of the canvas centre, window points per
+// canvas unit, shape: 0 rectangle, 1 circle). The edge and the rectangle's corners are a
+// fixed size in canvas units, so they look the same on every screen.
+HoleInWindow HoleInCanvasUnits(const std::unordered_map<std::string, glm::vec4>& params, glm::vec4 canvas,
+                               glm::vec2 screen) {
+  constexpr float kSoftEdge = 10.0f;
+  constexpr float kCorner = 36.0f;
+  auto value = [&](const char* key) {
+    auto it = params.find(key);
+    return it == params.end() ? 0.0f : it->second.x;
+  };
+  const glm::vec2 size = glm::max(screen, glm::vec2(1.0f));
+  const float unit = canvas.z > 0.0f ? canvas.z : 1.0f;
+  auto centreIt = params.find("_Center");
+  const glm::vec2 c = centreIt == params.end() ? glm::vec2(0.0f) : glm::vec2(centreIt->second);
+  HoleInWindow h{};
+  h.centre = glm::vec2(canvas.x + c.x * unit, canvas.y - c.y * unit) / size;
+  const bool circle = canvas.w >= 0.5f;
+  const glm::vec2 half = circle ? glm::vec2(value("_Slider")) : glm::vec2(value("_SliderX"), value("_SliderY"));
+  h.radii = glm::max(half, glm::vec2(0.0f)) * unit / size;
+  h.soft = kSoftEdge * unit / size.y;
+  h.corner = circle ? 0.0f : kCorner * unit / size.y;
+  return h;
+}
 
 unsigned int Compile(GLenum type, const std::string& source, std::string* error) {
   GLuint s = glCreateShader(type);
@@ -374,11 +411,20 @@ void GlBackend::DrawUi(const UiDrawList& list, glm::vec2 screen, float pixelRati
         return it == c.material->params.end() ? fallback : it->second;
       };
       glUniform2f(p_->holeFramebuffer, fb.x, fb.y);
-      const glm::vec4 centre = param("_Center", glm::vec4(0.5f));
-      glUniform2f(p_->holeCenter, centre.x, centre.y);
-      glUniform2f(p_->holeRadii, param("_SliderX", glm::vec4(0.1f)).x, param("_SliderY", glm::vec4(0.1f)).x);
-      glUniform1f(p_->holeSoft, param("_Slider", glm::vec4(0.02f)).x);
-      glUniform1f(p_->holeCorner, param("_Corner", glm::vec4(0.0f)).x);
+      if (auto canvas = c.material->params.find("_Canvas"); canvas != c.material->params.end()) {
+        // Canvas units (see HoleInCanvasUnits): turned into the window fractions below.
+        const HoleInWindow h = HoleInCanvasUnits(c.material->params, canvas->second, screen);
+        glUniform2f(p_->holeCenter, h.centre.x, h.centre.y);
+        glUniform2f(p_->holeRadii, h.radii.x, h.radii.y);
+        glUniform1f(p_->holeSoft, h.soft);
+        glUniform1f(p_->holeCorner, h.corner);
+      } else {
+        const glm::vec4 centre = param("_Center", glm::vec4(0.5f));
+        glUniform2f(p_->holeCenter, centre.x, centre.y);
+        glUniform2f(p_->holeRadii, param("_SliderX", glm::vec4(0.1f)).x, param("_SliderY", glm::vec4(0.1f)).x);
+        glUniform1f(p_->holeSoft, param("_Slider", glm::vec4(0.02f)).x);
+        glUniform1f(p_->holeCorner, param("_Corner", glm::vec4(0.0f)).x);
+      }
     }
     Bind(c.texture.get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,

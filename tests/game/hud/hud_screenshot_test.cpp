@@ -176,6 +176,37 @@ TEST_P(HudScreenshotTest, CountdownOverTheLevelThenTheHudWhileBoostingThenThePau
   ExpectShows(kCanvas + "/StopPanel/Card/VibrationCaption/Text", "settings.vibration");
 }
 
+// The tutorial overlays: everything dark but a hole round the doubled lean-forward button,
+// the hint above it and the pointer come to rest on it while the game is frozen.
+TEST_P(HudScreenshotTest, GuideOverlaysCutTheirHoleRoundTheLeanForwardButton) {
+  EnterLevel(1);
+  FramesUntil([&] { return hud->startTiming; }, 300);
+  Seconds(1.0);
+  const engine::Bitmap riding = Shoot("before_guide");
+  const int brakeRed = Count(riding, kHud + "/Brake/Icon", Reddish);
+  ASSERT_GT(brakeRed, 1200);
+  auto* lean = Get<engine::RectTransform>(kHud + "/RotateCW");
+  for (const char* name : {"GuidePanel", "GuidePanelCircle"}) {
+    SCOPED_TRACE(name);
+    const std::string panel = kCanvas + "/" + name;
+    lean->transform().SetLocalScale(glm::vec3(1.0f));
+    Find(panel)->SetActive(true);
+    Seconds(2.0);  // the pointer slides in on the unscaled clock
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    const engine::Bitmap shot = Shoot(std::string(name) == "GuidePanel" ? "guide_rect" : "guide_circle");
+    EXPECT_LT(MeanBrightness(shot), MeanBrightness(riding) * 0.6f) << "the screen is darkened";
+    EXPECT_LT(Count(shot, kHud + "/Brake/Icon", Reddish), brakeRed / 10) << "the brake is under the overlay";
+    EXPECT_GT(Count(shot, kHud + "/RotateCW/Icon", White), 1200) << "the enlarged lean arrow shows through the hole";
+    EXPECT_GT(Count(shot, panel + "/Pointer/Tip", White), 2000) << "the pointer on the button";
+    ExpectShows(panel + "/Hint/Words/Text", "guide.lean_forward");
+    EXPECT_GT(Count(shot, panel + "/Hint/Words/Text", [](glm::vec4 p) { return p.r < 0.3f && p.b < 0.35f; }), 300)
+        << "the hint is readable";
+    Find(panel)->SetActive(false);
+    engine::Time::SetTimeScale(1.0f);
+    Frames(1);
+  }
+}
+
 TEST_P(HudScreenshotTest, RaceInvitation) {
   // Only level 1 has a template so far: a period of 1 puts the invitation on it.
   EnterLevel(1, 1);

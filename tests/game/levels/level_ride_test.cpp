@@ -58,10 +58,14 @@ std::vector<Line> Lines() {
       {"level 2: throttle, hands off the leans", 2, "at 3.7 down D\n", 31.5, true, 1},
       {"level 2: pulling back over the first jump", 2,
        "at 3.7 down D\nat 9.0 down S\nat 9.3 up S\n", 14.0, false, 0},
-      {"level 3: a tap of lean forward over the hilltop", 3,
-       std::string(kPlayLevel) + "at 4.1 down D\nat 8.4 down W\nat 8.65 up W\n", 31.5, true, 1},
-      {"level 3: over the hilltop on the throttle alone", 3, std::string(kPlayLevel) + "at 4.1 down D\n", 16.0,
-       false, 0},
+      // Level 3's guide stops the rider at the top until lean forward is pressed (the
+      // throttle alone now waits there for good: guide_ride_test.cpp).
+      {"level 3: a tap of lean forward over the hilltop, answering the guide", 3,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 8.4 down W\nat 8.65 up W\n", 31.5, true, 1, 10.0,
+       {{"guide_shown"}, {"guide_answered"}}},
+      {"level 3: answering the guide with a bare touch of the lean button", 3,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 8.4 tap LevelRoot(Clone)/Canvas/InputPanel/RotateCW\n", 16.0,
+       false, 0, 10.0, {{"guide_shown"}, {"guide_answered"}}},
       {"level 4: lean forward in the air to meet the landing ramp", 4,
        "at 3.7 down D\nat 7.1 down W\nat 7.3 up W\n", 30.5, true, 1},
       {"level 4: flying the pit nose-high on the throttle alone", 4, "at 3.7 down D\n", 14.0, false, 0},
