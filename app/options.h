@@ -50,6 +50,7 @@ struct AppOptions {
   std::string sdk = "off";
   std::string platform = "desktop";
   std::string sdkConfig;
+  std::string sdkServer;  ///< analytics base URL of the desktop reports (--sdk-server)
   std::string demo;
   std::vector<std::string> setPrefs;  ///< KEY=VALUE assignments applied before start-up
 };

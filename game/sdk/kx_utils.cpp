@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "engine/core/asset.h"
@@ -26,6 +28,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/sdk/android_java_class_helper.h"
+#include "game/sdk/kx_aes_utils.h"
 #include "game/sdk/host/editor_ad_widgets.h"
 #include "game/sdk/kx_ad_agent_native_android.h"
 #include "game/sdk/kx_constant.h"
@@ -33,6 +36,7 @@
 #include "game/sdk/kx_timer.h"
 #include "game/sdk/kx_tool_debug.h"
 #include "game/sdk/kx_tool_native_android.h"
+#include "game/sdk/kx_widgets.h"
 #include "game/sdk/plat_utils.h"
 
 namespace {
@@ -109,6 +113,40 @@ T ReadConfig(std::string_view key, T defaultValue, Parse parse) {
   return defaultValue;
 }
 
+// A configuration file is a few kilobytes; anything far larger is not one.
+bool ReadSmallFile(const std::string& path, std::string& out) {
+  constexpr std::streamsize kMaxBytes = 1 << 20;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in.rdbuf()), {});
+  return !in.bad() && static_cast<std::streamsize>(out.size()) <= kMaxBytes;
+}
+
+void ReadAnalyticsUrl(const KxJson& other) {
+  const auto it = other.find("analytics_url");
+  if (it == other.end()) return;
+  const std::string url = it->is_string() ? it->get<std::string>() : "";
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    KxUtils::showLog("analytics_url 不是http(s)地址，不进行上报", KxLogType::Warn);
+    return;
+  }
+  KxGameAnalytics::SetConfiguredMainUrl(url);
+}
+
+// The cipher's settings are named in warnings, never shown.
+void ReadCipherSettings(const KxJson& root) {
+  const auto it = root.find("cipher");
+  if (it == root.end()) return;
+  const auto text = [&](const char* key) {
+    const auto v = it->is_object() ? it->find(key) : it->end();
+    return v != it->end() && v->is_string() ? v->get<std::string>() : std::string();
+  };
+  std::string problem;
+  if (!it->is_object() || !KxAESUtils::Configure(text("password"), text("iv"), text("salt"), &problem)) {
+    KxUtils::showLog("cipher 配置无效：" + (problem.empty() ? std::string("not an object") : problem), KxLogType::Warn);
+  }
+}
+
 glm::vec2 RectSize(const engine::GameObject& go) {
   if (const auto* rt = go.GetComponent<engine::RectTransform>()) return rt->rect().size();
   return glm::vec2(0.0f);
@@ -120,7 +158,10 @@ KxUtils::KxUtils()
     : OpenAD(openAdSetting_),
       nativeBannerAdPrefabs(editor_ad_templates::NativeBanner()),
       nativeIntersitialAdPrefabs(editor_ad_templates::NativeIntersitial()),
-      nativeIconAdPrefabs(editor_ad_templates::NativeIcon()) {}
+      nativeIconAdPrefabs(editor_ad_templates::NativeIcon()) {
+  privacyWidgetPrefabs = kx_widget_templates::Privacy();
+  moreGamesWidgetPrefabs = kx_widget_templates::MoreGames();
+}
 
 void KxUtils::Awake() {
   openAd = OpenAD;
@@ -225,13 +266,22 @@ KxJson KxUtils::loadConfig() {
     }
     return parsed;
   }
-  const auto file = engine::Resources::Load<engine::TextAsset>("KxConfig/configs");
-  if (!file) return KxJson();
+  std::string fileText;
+  if (!localConfigFile_.empty()) {
+    if (!ReadSmallFile(localConfigFile_, fileText)) {
+      showLog("本地配置文件无法读取：" + localConfigFile_, KxLogType::Error);
+      return KxJson();
+    }
+  } else {
+    const auto file = engine::Resources::Load<engine::TextAsset>("KxConfig/configs");
+    if (!file) return KxJson();
+    fileText = file->text;
+  }
   KxJson root;
   engine::JsonTextOptions options;
   options.comments = false;
   engine::JsonTextError problem;
-  if (!engine::ParseJsonText(file->text, options, root, problem)) {
+  if (!engine::ParseJsonText(fileText, options, root, problem)) {
     // A syntax error carries its line and column; numbers and nesting say where they are.
     const std::string place =
         problem.kind == engine::JsonTextError::Kind::Syntax ? "" : engine::DescribeJsonPlace(problem);
@@ -246,6 +296,8 @@ KxJson KxUtils::loadConfig() {
     return KxJson();
   }
   config->otherConfig->vr_app_id = ValueText(root["other"]["vr_app_id"]);
+  ReadAnalyticsUrl(root["other"]);
+  ReadCipherSettings(root);
   const char* active = PlatUtils::isWechat ? "wechat" : "test";
   return root.contains(active) ? root[active] : KxJson();
 }
@@ -408,10 +460,14 @@ void KxUtils::showMsg(std::string_view text) {
   });
 }
 
-// The privacy and more-games widgets are not part of this build; with the services on
-// they show nothing yet.
-void KxUtils::showPrivacyWidget(const KxAdParame&) {}
-void KxUtils::showMoreGamesWidget(const KxAdParame&) {}
+void KxUtils::sendGetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback) {
+  KxHttpRequest::GetRequest(url, std::move(callback));
+}
+
+void KxUtils::sendPostRequest(std::string_view url, const KxHttpRequest::Form& form,
+                              std::optional<HttpRequestCallBack> callback) {
+  KxHttpRequest::PostRequest(url, form, std::move(callback));
+}
 
 // --- Platform features ----------------------------------------------------------------------
 
@@ -545,4 +601,9 @@ void KxUtils::ResetStaticState() {
   KxAdAgentNativeAndroid::androidJavaClass.reset();
   PlatUtils::ResetStaticState();
   KxGameAnalytics::ResetStaticState();
+  KxHttpRequest::ResetStaticState();
+  KxAESUtils::ResetStaticState();
+  localConfigFile_.clear();
+  _privacyWidget.Reset();
+  _moreGamesWidget.Reset();
 }
