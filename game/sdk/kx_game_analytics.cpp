@@ -323,20 +323,22 @@ void KxGameAnalytics::processEventAdQueue() {
   KxJson events = KxJson::array();
   for (size_t i = 0; i < n; ++i) events.push_back(eventAdList[i].toJsonData());
   data["ad_data"] = JsonText(events);
-  connect(EVENT_AD_URL(), data, [n](bool ok, const std::string& text) {
-    isProcessQueue = false;
-    if (!ok) {
-      AnalyticsLog("上报广告事件队列失败！");
-      return;
-    }
-    if (ParseServerAnswer(text).ok()) {
-      // Events queued while the upload was in flight stay for the next one.
-      eventAdList.erase(eventAdList.begin(), eventAdList.begin() + static_cast<std::ptrdiff_t>(std::min(n, eventAdList.size())));
-      AnalyticsLog("上报广告事件队列成功!");
-    } else {
-      AnalyticsLog("上报广告事件队列失败！");
-    }
-  });
+  connect(EVENT_AD_URL(), data, [n](bool ok, const std::string& text) { OnEventAdAnswer(n, ok, text); });
+}
+
+void KxGameAnalytics::OnEventAdAnswer(size_t n, bool ok, const std::string& text) {
+  isProcessQueue = false;
+  if (!ok) {
+    AnalyticsLog("上报广告事件队列失败！");
+    return;
+  }
+  if (ParseServerAnswer(text).ok()) {
+    // Events queued while the upload was in flight stay for the next one.
+    eventAdList.erase(eventAdList.begin(), eventAdList.begin() + static_cast<std::ptrdiff_t>(std::min(n, eventAdList.size())));
+    AnalyticsLog("上报广告事件队列成功!");
+  } else {
+    AnalyticsLog("上报广告事件队列失败！");
+  }
 }
 
 void KxGameAnalytics::login(std::function<void(bool ok, const std::string& text)> callback) {
@@ -367,29 +369,33 @@ void KxGameAnalytics::login(std::function<void(bool ok, const std::string& text)
     return;
   }
   connect(LOGIN_URL(), data, [callback](bool ok, const std::string& text) {
-    if (ok) {
-      const KxServerAnswer answer = ParseServerAnswer(text);
-      if (answer.ok()) {
-        if (answer.uid) {
-          AnalyticsLog("登录成功! >>result:" + KxHttpRequest::LogExcerpt(text) + " #uid=" + std::to_string(*answer.uid));
-          KXLocalStorage::setIntItem(KxConstant::ST_KEY_UID, *answer.uid);
-        } else {
-          AnalyticsLog("登录成功! >>result:" + KxHttpRequest::LogExcerpt(text) + " #uid=");
-          KxUtils::showLog(std::string(kTag) + "登录应答没有有效的uid", KxLogType::Warn);
-        }
-        if (answer.appData) {
-          KxUtils::configJsonData = *answer.appData;
-          KxUtils::show_log_to_console = KxUtils::getConfigBooleanValue("show_log_to_console", false);
-        }
-        startEventAdTask();
-      } else if (!answer.json) {
-        KxUtils::showLog(std::string(kTag) + "登录应答不是JSON对象：" + KxHttpRequest::LogExcerpt(text), KxLogType::Warn);
-      }
-    } else {
-      AnalyticsLog("登录失败!");
-    }
+    OnLoginAnswer(ok, text);
     if (callback) callback(ok, text);
   });
+}
+
+void KxGameAnalytics::OnLoginAnswer(bool ok, const std::string& text) {
+  if (ok) {
+    const KxServerAnswer answer = ParseServerAnswer(text);
+    if (answer.ok()) {
+      if (answer.uid) {
+        AnalyticsLog("登录成功! >>result:" + KxHttpRequest::LogExcerpt(text) + " #uid=" + std::to_string(*answer.uid));
+        KXLocalStorage::setIntItem(KxConstant::ST_KEY_UID, *answer.uid);
+      } else {
+        AnalyticsLog("登录成功! >>result:" + KxHttpRequest::LogExcerpt(text) + " #uid=");
+        KxUtils::showLog(std::string(kTag) + "登录应答没有有效的uid", KxLogType::Warn);
+      }
+      if (answer.appData) {
+        KxUtils::configJsonData = *answer.appData;
+        KxUtils::show_log_to_console = KxUtils::getConfigBooleanValue("show_log_to_console", false);
+      }
+      startEventAdTask();
+    } else if (!answer.json) {
+      KxUtils::showLog(std::string(kTag) + "登录应答不是JSON对象：" + KxHttpRequest::LogExcerpt(text), KxLogType::Warn);
+    }
+  } else {
+    AnalyticsLog("登录失败!");
+  }
 }
 
 std::string KxGameAnalytics::MAIN_URL() {

@@ -112,6 +112,9 @@ class KxGameAnalytics {
   /// The upload of the ad-event queue every 10 s, started by a successful login.
   static void startEventAdTask();
   static void processEventAdQueue();
+  /// What an answer to the login and to an upload of the first `n` queued ad events does.
+  static void OnLoginAnswer(bool ok, const std::string& text);
+  static void OnEventAdAnswer(size_t n, bool ok, const std::string& text);
 
   // The analytics base URL: the run's setting (--sdk-server) when given, else the local
   // configuration's "other"."analytics_url"; always ends in "/", empty when neither is set.

@@ -23,7 +23,7 @@ constexpr const char* kPassword = "qpmvtrwk36501948";
 constexpr const char* kIv = "Vq7nLc2Hx0TbPw9sJe4kMw==";
 constexpr const char* kSalt = "Xd3fHs8Kp1RwZn6tBy0uCg==";
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
   std::string out;
   std::unique_ptr<FILE, decltype(&pclose)> p(popen(command.c_str(), "r"), pclose);
   if (!p) return out;
@@ -62,7 +62,7 @@ class AesTest : public SdkTest {
         "print(k[:32].hex())\n";
     const auto path = std::filesystem::temp_directory_path() / "rampline_pbkdf1.py";
     std::ofstream(path) << script;
-    return Run("python3 " + path.string() + " '" + password + "' '" + kSalt + "'");
+    return Shell("python3 " + path.string() + " '" + password + "' '" + kSalt + "'");
   }
 };
 
@@ -88,7 +88,7 @@ TEST_F(AesTest, CipherTextMatchesTheOpensslCommandLine) {
     SCOPED_TRACE(plain);
     const auto path = std::filesystem::temp_directory_path() / "rampline_aes_plain.bin";
     std::ofstream(path, std::ios::binary) << plain;
-    const std::string expected = Run("openssl enc -aes-256-cbc -A -base64 -K " + Hex(key.data(), key.size()) + " -iv " +
+    const std::string expected = Shell("openssl enc -aes-256-cbc -A -base64 -K " + Hex(key.data(), key.size()) + " -iv " +
                                      Hex(iv.data(), iv.size()) + " -in " + path.string());
     if (expected.empty()) GTEST_SKIP() << "the openssl command line is not available";
     const auto got = KxAESUtils::AESEncrypt(std::string_view(plain));
@@ -136,7 +136,9 @@ TEST_F(AesTest, BadInputsFailWithTheirMessages) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(c.result.ok());
     EXPECT_TRUE(c.result.value.empty());
-    if (*c.error) EXPECT_EQ(c.result.error, c.error);
+    if (*c.error) {
+      EXPECT_EQ(c.result.error, c.error);
+    }
   }
   EXPECT_FALSE(KxAESUtils::AESDecrypt(std::string_view("not base64!")).ok());
 }

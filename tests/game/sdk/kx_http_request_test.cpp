@@ -72,7 +72,9 @@ TEST_F(HttpRequestTest, EachKindOfAnswerReachesTheRightCallback) {
       EXPECT_NE(o.error->find(c.errorHas), std::string::npos) << *o.error;
       EXPECT_TRUE(cap->Contains(std::string(c.post ? "PostRequest" : "GetRequest") + " #url=" + c.url + " #erro:"));
     }
-    if (!c.post) EXPECT_TRUE(cap->Contains("GetRequest #url=" + c.url));
+    if (!c.post) {
+      EXPECT_TRUE(cap->Contains("GetRequest #url=" + c.url));
+    }
     EXPECT_EQ(KxHttpRequest::inFlight(), 0);
   }
   EXPECT_LT(longestFrameMs, kFrameBudgetMs);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/platform/player_prefs.h"
 #include "game/sdk/kx_constant.h"
 #include "game/sdk/kx_game_analytics.h"
@@ -102,6 +103,7 @@ TEST_F(ReportingTest, LoginThenEveryKindOfReportArrivesInOrderWithItsExactBody) 
 }
 
 TEST_F(ReportingTest, TheAdQueueUploadsEveryTenSecondsAndRemovesOnlyWhatTheServerTook) {
+  engine::Time::SetMaximumDeltaTime(10.0f);
   server.Answer("/as/login/v2", 200, R"({"code":0,"data":{"uid":5}})");
   ASSERT_TRUE(Login());
   server.Clear();
@@ -175,7 +177,9 @@ TEST_F(ReportingTest, BadLoginAnswersChangeNothingAndStillAnswerTheCaller) {
     EXPECT_EQ(ok, c.transportOk);
     EXPECT_EQ(KXLocalStorage::getIntItem(KxConstant::ST_KEY_UID, -1), -1);
     EXPECT_EQ(KxUtils::configJsonData, (KxJson{{"keep", true}}));
-    if (!c.transportOk) EXPECT_TRUE(cap->Contains("[VrAnalytics] --- 登录失败!"));
+    if (!c.transportOk) {
+      EXPECT_TRUE(cap->Contains("[VrAnalytics] --- 登录失败!"));
+    }
   }
   EXPECT_LT(longestFrameMs, kFrameBudgetMs);
 }

@@ -23,10 +23,11 @@ class WidgetTest : public SdkTest {
     panel = engine::GameObject::Create("Panel");
     panel->AddComponent<engine::RectTransform>()->sizeDelta = {1080, 1920};
   }
-  int WidgetsNamed(const char* name) {
+  template <class Widget>
+  int WidgetsOnPanel() {
     int n = 0;
     for (int i = 0; i < panel->transform().childCount(); ++i) {
-      n += panel->transform().GetChild(i)->gameObject().name() == name ? 1 : 0;
+      n += panel->transform().GetChild(i)->gameObject().GetComponent<Widget>() ? 1 : 0;
     }
     return n;
   }
@@ -58,9 +59,13 @@ TEST_F(WidgetTest, ShownOnlyWhenInitialisedAndAllowedByTheConfiguration) {
     engine::ScopedLogCapture cap;
     KxUtils::showPrivacyWidget(KxAdParame(&panel->transform(), -1, 150, 0, -1));
     KxUtils::showMoreGamesWidget(KxAdParame(&panel->transform(), 0, -1, -1, 250, 0.8f));
-    EXPECT_EQ(WidgetsNamed("PrivacyWidget"), c.shown ? 1 : 0);
-    if (c.logLine) EXPECT_TRUE(cap->Contains(c.logLine));
-    if (c.on) EXPECT_TRUE(cap->Contains("ShowPrivacyWidget #adParame=adParame: #location=0"));
+    EXPECT_EQ(WidgetsOnPanel<PrivacyWidget>(), c.shown ? 1 : 0);
+    if (c.logLine) {
+      EXPECT_TRUE(cap->Contains(c.logLine));
+    }
+    if (c.on) {
+      EXPECT_TRUE(cap->Contains("ShowPrivacyWidget #adParame=adParame: #location=0"));
+    }
     KxUtils::hidePrivacyWidget();
     KxUtils::hideMoreGamesWidget();
     rt.Tick(0.02);
@@ -83,14 +88,14 @@ TEST_F(WidgetTest, WidgetsSitWhereTheMainMenuPutsThemAndANewOneReplacesTheOld) {
 
   KxUtils::showPrivacyWidget(KxAdParame(&panel->transform(), -1, -1, 0, 400));
   rt.Tick(0.02);
-  EXPECT_EQ(WidgetsNamed("PrivacyWidget"), 1);
+  EXPECT_EQ(WidgetsOnPanel<PrivacyWidget>(), 1);
   EXPECT_NE(KxUtils::_privacyWidget.Get(), privacy);
 
   engine::ScopedLogCapture cap;
   KxUtils::hidePrivacyWidget();
   KxUtils::hideMoreGamesWidget();
   rt.Tick(0.02);
-  EXPECT_EQ(WidgetsNamed("PrivacyWidget") + WidgetsNamed("MoreGameWidget"), 0);
+  EXPECT_EQ(WidgetsOnPanel<PrivacyWidget>() + WidgetsOnPanel<MoreGameWidget>(), 0);
   EXPECT_TRUE(cap->Contains("隐藏隐私协议挂件！"));
   EXPECT_TRUE(cap->Contains("warn:隐藏更多游戏挂件！"));
 }
