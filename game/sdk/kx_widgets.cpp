@@ -201,7 +201,7 @@ namespace {
 // A tile button over the whole widget: the base, the face and its caption.
 void Tile(engine::GameObject& root, const char* btnName, engine::Color color, std::string_view captionKey,
           std::function<void()> onClick) {
-  ad_art::MakeButton(root, btnName, {0.5f, 0.5f}, {0.0f, 0.0f}, kWidgetSize, color, captionKey, 30, std::move(onClick));
+  ad_art::MakeButton(root, btnName, {0.5f, 0.5f}, {0.0f, 0.0f}, kWidgetSize, color, captionKey, 26, std::move(onClick));
 }
 
 }  // namespace
