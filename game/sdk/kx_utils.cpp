@@ -16,6 +16,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
@@ -419,6 +420,33 @@ void KxUtils::setNodeTransform(engine::GameObject* widget, KxAdParame& param) {
 
 // --- Toast ----------------------------------------------------------------------------------
 
+namespace {
+
+// A toast lives three seconds of real time and fades over its last half second. Real time,
+// not game time: a toast shown while the game stands still (a pause, a full-screen ad) or
+// in the finish slow motion must still go when its three seconds are up.
+class KxToastLife final : public engine::Component {
+ protected:
+  void Update() override {
+    age_ += engine::Time::unscaledDeltaTime();
+    if (age_ >= kLife) {
+      engine::Destroy(&gameObject());
+      return;
+    }
+    const float fade = std::clamp((kLife - age_) / kFade, 0.0f, 1.0f);
+    if (auto* img = gameObject().GetComponent<engine::Image>()) img->color.a = kStripAlpha * fade;
+    if (auto* t = gameObject().GetComponentInChildren<engine::Text>()) t->color.a = fade;
+  }
+
+ private:
+  static constexpr float kLife = 3.0f;
+  static constexpr float kFade = 0.5f;
+  static constexpr float kStripAlpha = 122.0f / 255.0f;
+  float age_ = 0.0f;
+};
+
+}  // namespace
+
 void KxUtils::showMsg(std::string_view text) {
   if (!openAd || !engine::Runtime::CurrentOrNull()) return;
   engine::GameObject* canvas = engine::GameObject::Find("Canvas");
@@ -454,10 +482,7 @@ void KxUtils::showMsg(std::string_view text) {
   panel->transform().SetLocalPosition(glm::vec3(0.0f));
 
   engine::Trace::Event("toast", {{"text", std::string(text)}});
-  const engine::Ref<engine::GameObject> toast(panel);
-  KxTimer::SetTimeout(3, [toast] {
-    if (engine::GameObject* go = toast.Get()) engine::Destroy(go);
-  });
+  panel->AddComponent<KxToastLife>();
 }
 
 void KxUtils::sendGetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback) {
