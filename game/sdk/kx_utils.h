@@ -93,8 +93,8 @@ class KxUtils : public engine::Component {
   // record's margins and scale; top wins over bottom, left over right.
   static void setNodeTransform(engine::GameObject* widget, KxAdParame& param);
 
-  // A toast: the text on a dark strip across the middle of the "Canvas" object, for three
-  // seconds of game time. Nothing while the services are off or without a canvas.
+  // A toast: the text on a dark strip across the middle of the "Canvas" object for three
+  // real seconds, fading at the end. Nothing while the services are off or without a canvas.
   static void showMsg(std::string_view text);
   // The privacy and more-games widgets (kx_widgets.h): shown only once initialised and
   // when the server configuration allows them ("is_privacy", "is_more_game"); at most one
