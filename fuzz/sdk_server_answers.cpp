@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/platform/json_text.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/prefs_store.h"
 #include "fuzz/fuzz_support.h"
