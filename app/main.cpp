@@ -6,6 +6,7 @@
 #include "content/register_content.h"
 #include "game/audio/audio_assets.h"
 #include "game/sdk/host/android_sim_host.h"
+#include "game/sdk/kx_game_analytics.h"
 #include "game/sdk/kx_utils.h"
 #include "game/sdk/plat_utils.h"
 #include "game/state/local_date_time.h"
@@ -125,6 +126,9 @@ int main(int argc, char** argv) {
   PlatUtils::SetPlatform(options.platform);
   // The phone host's configuration file stands in for the one a phone's host would hold.
   if (!options.sdkConfig.empty()) AndroidSimHost::SetConfigFile(options.sdkConfig);
+  // Elsewhere the same file stands in for the shipped local configuration.
+  if (!options.sdkConfig.empty()) KxUtils::SetLocalConfigFile(options.sdkConfig);
+  if (!options.sdkServer.empty()) KxGameAnalytics::SetMainUrlSetting(options.sdkServer);
 
   int result = 0;
   {

@@ -175,7 +175,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--sdk", o.sdk, "Publisher services on or off")->check(CLI::IsMember({"on", "off"}));
   cli.add_option("--platform", o.platform, "Platform the services act as")
       ->check(CLI::IsMember({"desktop", "editor", "android-sim"}));
-  cli.add_option("--sdk-config", o.sdkConfig, "Configuration file the android-sim host answers getLocalConfig with");
+  cli.add_option("--sdk-config", o.sdkConfig,
+                 "Services configuration file: the android-sim host's getLocalConfig answer, elsewhere read in place of "
+                 "KxConfig/configs");
+  cli.add_option("--sdk-server", o.sdkServer, "Analytics base URL the desktop services report to")
+      ->check([](const std::string& url) {
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ? std::string()
+                                                                              : std::string("must start with http:// or https://");
+      })
+      ->type_name("URL");
   cli.add_option("--set-pref", o.setPrefs, "Store KEY=VALUE before start-up (int, float or string)")
       ->take_all();
   cli.add_option("--clock", o.clock,

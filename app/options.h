@@ -51,6 +51,7 @@ struct AppOptions {
   std::string sdk = "off";
   std::string platform = "desktop";
   std::string sdkConfig;
+  std::string sdkServer;  ///< analytics base URL of the desktop reports (--sdk-server)
   std::string demo;
   std::vector<std::string> setPrefs;  ///< KEY=VALUE assignments applied before start-up
   std::string clock;                  ///< "YYYY-MM-DD HH:MM:SS": the local time the run starts at

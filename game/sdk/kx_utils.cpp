@@ -9,11 +9,14 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/resources.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/sdk/android_java_class_helper.h"
+#include "game/sdk/kx_aes_utils.h"
 #include "game/sdk/host/editor_ad_widgets.h"
 #include "game/sdk/kx_ad_agent_native_android.h"
 #include "game/sdk/kx_constant.h"
@@ -33,6 +37,7 @@
 #include "game/sdk/kx_timer.h"
 #include "game/sdk/kx_tool_debug.h"
 #include "game/sdk/kx_tool_native_android.h"
+#include "game/sdk/kx_widgets.h"
 #include "game/sdk/plat_utils.h"
 
 namespace {
@@ -109,6 +114,40 @@ T ReadConfig(std::string_view key, T defaultValue, Parse parse) {
   return defaultValue;
 }
 
+// A configuration file is a few kilobytes; anything far larger is not one.
+bool ReadSmallFile(const std::string& path, std::string& out) {
+  constexpr std::streamsize kMaxBytes = 1 << 20;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in.rdbuf()), {});
+  return !in.bad() && static_cast<std::streamsize>(out.size()) <= kMaxBytes;
+}
+
+void ReadAnalyticsUrl(const KxJson& other) {
+  const auto it = other.find("analytics_url");
+  if (it == other.end()) return;
+  const std::string url = it->is_string() ? it->get<std::string>() : "";
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    KxUtils::showLog("analytics_url 不是http(s)地址，不进行上报", KxLogType::Warn);
+    return;
+  }
+  KxGameAnalytics::SetConfiguredMainUrl(url);
+}
+
+// The cipher's settings are named in warnings, never shown.
+void ReadCipherSettings(const KxJson& root) {
+  const auto it = root.find("cipher");
+  if (it == root.end()) return;
+  const auto text = [&](const char* key) {
+    const auto v = it->is_object() ? it->find(key) : it->end();
+    return v != it->end() && v->is_string() ? v->get<std::string>() : std::string();
+  };
+  std::string problem;
+  if (!it->is_object() || !KxAESUtils::Configure(text("password"), text("iv"), text("salt"), &problem)) {
+    KxUtils::showLog("cipher 配置无效：" + (problem.empty() ? std::string("not an object") : problem), KxLogType::Warn);
+  }
+}
+
 glm::vec2 RectSize(const engine::GameObject& go) {
   if (const auto* rt = go.GetComponent<engine::RectTransform>()) return rt->rect().size();
   return glm::vec2(0.0f);
@@ -120,7 +159,10 @@ KxUtils::KxUtils()
     : OpenAD(openAdSetting_),
       nativeBannerAdPrefabs(editor_ad_templates::NativeBanner()),
       nativeIntersitialAdPrefabs(editor_ad_templates::NativeIntersitial()),
-      nativeIconAdPrefabs(editor_ad_templates::NativeIcon()) {}
+      nativeIconAdPrefabs(editor_ad_templates::NativeIcon()) {
+  privacyWidgetPrefabs = kx_widget_templates::Privacy();
+  moreGamesWidgetPrefabs = kx_widget_templates::MoreGames();
+}
 
 void KxUtils::Awake() {
   openAd = OpenAD;
@@ -225,13 +267,22 @@ KxJson KxUtils::loadConfig() {
     }
     return parsed;
   }
-  const auto file = engine::Resources::Load<engine::TextAsset>("KxConfig/configs");
-  if (!file) return KxJson();
+  std::string fileText;
+  if (!localConfigFile_.empty()) {
+    if (!ReadSmallFile(localConfigFile_, fileText)) {
+      showLog("本地配置文件无法读取：" + localConfigFile_, KxLogType::Error);
+      return KxJson();
+    }
+  } else {
+    const auto file = engine::Resources::Load<engine::TextAsset>("KxConfig/configs");
+    if (!file) return KxJson();
+    fileText = file->text;
+  }
   KxJson root;
   engine::JsonTextOptions options;
   options.comments = false;
   engine::JsonTextError problem;
-  if (!engine::ParseJsonText(file->text, options, root, problem)) {
+  if (!engine::ParseJsonText(fileText, options, root, problem)) {
     // A syntax error carries its line and column; numbers and nesting say where they are.
     const std::string place =
         problem.kind == engine::JsonTextError::Kind::Syntax ? "" : engine::DescribeJsonPlace(problem);
@@ -246,6 +297,8 @@ KxJson KxUtils::loadConfig() {
     return KxJson();
   }
   config->otherConfig->vr_app_id = ValueText(root["other"]["vr_app_id"]);
+  ReadAnalyticsUrl(root["other"]);
+  ReadCipherSettings(root);
   const char* active = PlatUtils::isWechat ? "wechat" : "test";
   return root.contains(active) ? root[active] : KxJson();
 }
@@ -367,6 +420,33 @@ void KxUtils::setNodeTransform(engine::GameObject* widget, KxAdParame& param) {
 
 // --- Toast ----------------------------------------------------------------------------------
 
+namespace {
+
+// A toast lives three seconds of real time and fades over its last half second. Real time,
+// not game time: a toast shown while the game stands still (a pause, a full-screen ad) or
+// in the finish slow motion must still go when its three seconds are up.
+class KxToastLife final : public engine::Component {
+ protected:
+  void Update() override {
+    age_ += engine::Time::unscaledDeltaTime();
+    if (age_ >= kLife) {
+      engine::Destroy(&gameObject());
+      return;
+    }
+    const float fade = std::clamp((kLife - age_) / kFade, 0.0f, 1.0f);
+    if (auto* img = gameObject().GetComponent<engine::Image>()) img->color.a = kStripAlpha * fade;
+    if (auto* t = gameObject().GetComponentInChildren<engine::Text>()) t->color.a = fade;
+  }
+
+ private:
+  static constexpr float kLife = 3.0f;
+  static constexpr float kFade = 0.5f;
+  static constexpr float kStripAlpha = 122.0f / 255.0f;
+  float age_ = 0.0f;
+};
+
+}  // namespace
+
 void KxUtils::showMsg(std::string_view text) {
   if (!openAd || !engine::Runtime::CurrentOrNull()) return;
   engine::GameObject* canvas = engine::GameObject::Find("Canvas");
@@ -402,16 +482,17 @@ void KxUtils::showMsg(std::string_view text) {
   panel->transform().SetLocalPosition(glm::vec3(0.0f));
 
   engine::Trace::Event("toast", {{"text", std::string(text)}});
-  const engine::Ref<engine::GameObject> toast(panel);
-  KxTimer::SetTimeout(3, [toast] {
-    if (engine::GameObject* go = toast.Get()) engine::Destroy(go);
-  });
+  panel->AddComponent<KxToastLife>();
 }
 
-// The privacy and more-games widgets are not part of this build; with the services on
-// they show nothing yet.
-void KxUtils::showPrivacyWidget(const KxAdParame&) {}
-void KxUtils::showMoreGamesWidget(const KxAdParame&) {}
+void KxUtils::sendGetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback) {
+  KxHttpRequest::GetRequest(url, std::move(callback));
+}
+
+void KxUtils::sendPostRequest(std::string_view url, const KxHttpRequest::Form& form,
+                              std::optional<HttpRequestCallBack> callback) {
+  KxHttpRequest::PostRequest(url, form, std::move(callback));
+}
 
 // --- Platform features ----------------------------------------------------------------------
 
@@ -545,4 +626,9 @@ void KxUtils::ResetStaticState() {
   KxAdAgentNativeAndroid::androidJavaClass.reset();
   PlatUtils::ResetStaticState();
   KxGameAnalytics::ResetStaticState();
+  KxHttpRequest::ResetStaticState();
+  KxAESUtils::ResetStaticState();
+  localConfigFile_.clear();
+  _privacyWidget.Reset();
+  _moreGamesWidget.Reset();
 }

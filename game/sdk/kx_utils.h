@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/sdk/kx_ad_manager.h"
 #include "game/sdk/kx_ad_parame.h"
 #include "game/sdk/kx_common_config.h"
+#include "game/sdk/kx_http_request.h"
 #include "game/sdk/kx_tool.h"
 #include "game/sdk/kx_types.h"
 
@@ -91,15 +93,38 @@ class KxUtils : public engine::Component {
   // record's margins and scale; top wins over bottom, left over right.
   static void setNodeTransform(engine::GameObject* widget, KxAdParame& param);
 
-  // A toast: the text on a dark strip across the middle of the "Canvas" object, for three
-  // seconds of game time. Nothing while the services are off or without a canvas.
+  // A toast: the text on a dark strip across the middle of the "Canvas" object for three
+  // real seconds, fading at the end. Nothing while the services are off or without a canvas.
   static void showMsg(std::string_view text);
+  // The privacy and more-games widgets (kx_widgets.h): shown only once initialised and
+  // when the server configuration allows them ("is_privacy", "is_more_game"); at most one
+  // of each, a new one replacing the last.
   static void showPrivacyWidget(const KxAdParame& param);
+  static void hidePrivacyWidget();
+  static bool isShowPrivacyWidget();
   static void showMoreGamesWidget(const KxAdParame& param);
+  static void hideMoreGamesWidget();
+  static bool isShowMoreGamesWidget();
+  // Opening another game is only logged in this build.
+  static void goMiniGame(std::string_view gameId);
+  engine::TemplatePtr privacyWidgetPrefabs;
+  engine::TemplatePtr moreGamesWidgetPrefabs;
+  static inline engine::Ref<engine::GameObject> _privacyWidget;
+  static inline engine::Ref<engine::GameObject> _moreGamesWidget;
+
+  // HTTP for the services (KxHttpRequest): started at once, answered from a later frame.
+  static void sendGetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback);
+  static void sendPostRequest(std::string_view url, const KxHttpRequest::Form& form,
+                              std::optional<HttpRequestCallBack> callback);
+
+  // A file read in place of the resource "KxConfig/configs" outside the phone (--sdk-config).
+  static void SetLocalConfigFile(std::string path) { localConfigFile_ = std::move(path); }
 
   // The active configuration object of the local file "KxConfig/configs" for this build,
   // or null (with an error line) when the file is missing, unreadable or lacks
-  // "other"."vr_app_id". Records the application id in config->otherConfig.
+  // "other"."vr_app_id". Records the application id in config->otherConfig, and takes the
+  // analytics base URL ("other"."analytics_url") and the cipher settings (the root's
+  // "cipher" object: "password", "iv", "salt") when present; neither reaches the log.
   static KxJson loadConfig();
 
   // Platform features through the platform tool; nothing while the services are off or
@@ -152,5 +177,6 @@ class KxUtils : public engine::Component {
   void StartSwitchedOn();
 
   static inline bool openAdSetting_ = false;
+  static inline std::string localConfigFile_;
   static inline std::function<std::int64_t()> clock_;
 };

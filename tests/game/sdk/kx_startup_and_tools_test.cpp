@@ -105,7 +105,27 @@ TEST_F(StartupTest, OnTheDesktopTheLoginFailsWithoutTransportAndAdsStillStart) {
   EXPECT_TRUE(KxUtils::commonIsInit) << "server init follows a failed login too";
 }
 
-TEST_F(StartupTest, AToastShowsOnTheCanvasForThreeSecondsOfGameTime) {
+TEST_F(StartupTest, AToastGoesAfterThreeRealSecondsEvenWhileTheGameStandsStill) {
+  engine::Time::SetMaximumDeltaTime(10.0f);
+  PlatUtils::platform = KxPlatform::Editor;
+  MakeFacade();
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
+  engine::Time::SetTimeScale(0.0f);  // paused, or a full-screen ad up
+  KxUtils::showMsg("paused toast");
+  ASSERT_EQ(canvas->transform().childCount(), 1);
+  auto* text = canvas->transform().GetChild(0)->gameObject().GetComponentInChildren<engine::Text>();
+  rt.Tick(1.0);
+  EXPECT_FLOAT_EQ(text->color.a, 1.0f);
+  rt.Tick(1.75);  // a quarter second before the end: half faded
+  EXPECT_NEAR(text->color.a, 0.5f, 0.01f);
+  rt.Tick(0.3);
+  EXPECT_EQ(canvas->transform().childCount(), 0) << "gone on the real clock";
+  engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(StartupTest, AToastShowsOnTheCanvasForThreeSeconds) {
   engine::Time::SetMaximumDeltaTime(10.0f);
   PlatUtils::platform = KxPlatform::Editor;
   MakeFacade();
