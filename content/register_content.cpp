@@ -2,6 +2,7 @@
 
 #include "content/backgrounds/backgrounds.h"
 #include "content/level_objects/force_object_art.h"
+#include "content/level_objects/mechanism_art.h"
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
@@ -12,6 +13,7 @@
 #include "game/checkpoints/revive_point.h"
 #include "game/level_objects/force_objects.h"
 #include "game/level_objects/hazards.h"
+#include "game/level_objects/mechanisms.h"
 #include "game/race/race_components.h"
 #include "game/results/finish.h"
 #include "game/camera/change_camera_trigger.h"
@@ -30,6 +32,8 @@ void RegisterContent() {
     content::level_objects::RegisterForceObjectArt(engine::ComponentRegistry::Global());
     RegisterHazardComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterHazardArt(engine::ComponentRegistry::Global());
+    RegisterMechanismComponents(engine::ComponentRegistry::Global());
+    content::level_objects::RegisterMechanismArt(engine::ComponentRegistry::Global());
     RegisterRaceComponents(engine::ComponentRegistry::Global());
     return true;
   }();
