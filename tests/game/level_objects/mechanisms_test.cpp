@@ -3,6 +3,7 @@
 // the sun; and the level build's refusals of pieces that could never move.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -144,8 +145,10 @@ TEST_F(MechanismTest, AShuttlesSoundRunsOnlyOnTheWayBackAndNeverWithSoundOff) {
   }
 }
 
-// A platform with a kinematic body carries a bike standing on it through the physics
-// step, sideways and upwards, and the bike stays on its wheels.
+// A carrying platform takes the bike and rider as its children while they touch it, so
+// its move in the physics step moves them by the same amount in the same step: a bike
+// standing on it on free wheels is carried to the end, sideways and upwards, and stays on
+// its wheels.
 TEST_F(MechanismTest, APlatformCarriesARestingBikeToItsEnd) {
   struct Case {
     const char* name;
@@ -158,23 +161,33 @@ TEST_F(MechanismTest, APlatformCarriesARestingBikeToItsEnd) {
     Restart();
     engine::GameObject* root = Place(fmt::format(
         R"({{"name": "Platform", "position": [100, 3], "components": [
-            {{"type": "Rigidbody2D", "bodyType": "Kinematic"}},
-            {{"type": "BoxCollider2D", "size": [8, 0.5], "friction": 1}},
+            {{"type": "BoxCollider2D", "size": [8, 0.5], "friction": 1}}, {{"type": "SyncRigidbodies"}},
             {{"type": "MoveBetweenPoints", "enabled": false, "distance": [{}, {}, 0], "duration": 3, "waitTime": 100,
               "ease": "InOutSine"}}]}})",
         c.distance.x, c.distance.y));
     auto* shuttle = Get<MoveBetweenPoints>(root, "Platform");
-    ASSERT_TRUE(shuttle);
+    auto* sync = Get<SyncRigidbodies>(root, "Platform");
+    ASSERT_TRUE(shuttle && sync);
     BikeAndCharacter* rider = RootOf(SpawnPlayer({100.0f, 4.6f}));
     ASSERT_TRUE(rider);
     Run(2.0);
     auto* frame = rider->Bike->GetComponent<engine::Rigidbody2D>();
     const glm::vec2 before = frame->position();
+    ASSERT_FALSE(GlobalValuesManager::isGameOver) << "stands on the platform before it moves";
     shuttle->SetEnabled(true);
-    Run(3.5);
+    // The frame keeps to the platform step by step: no slip, no judder.
+    float worstSlip = 0.0f;
+    const glm::vec3 platformStart = shuttle->transform().position();
+    for (int step = 0; step < 200; ++step) {
+      Run(1.0 / 60.0);
+      const glm::vec3 p = shuttle->transform().position() - platformStart;
+      const glm::vec2 m = frame->position() - before;
+      worstSlip = std::max(worstSlip, glm::distance(glm::vec2(p.x, p.y), m));
+    }
     const glm::vec2 moved = frame->position() - before;
-    EXPECT_NEAR(moved.x, c.travel.x, 0.6f);
-    EXPECT_NEAR(moved.y, c.travel.y, 0.6f);
+    EXPECT_NEAR(moved.x, c.travel.x, 0.3f);
+    EXPECT_NEAR(moved.y, c.travel.y, 0.3f);
+    EXPECT_LT(worstSlip, 0.3f);
     EXPECT_TRUE(RiderOn(rider)) << "carried, not thrown";
     EXPECT_FALSE(GlobalValuesManager::isGameOver);
   }
@@ -250,7 +263,7 @@ TEST_F(MechanismTest, TheTruckCarriesTheLockedBikeToItsStop) {
   const float truckEnd = truck->transform().position().x;
   EXPECT_GE(truckEnd, 80.0f);
   EXPECT_LT(truckEnd, 80.0f + MoveToFinishTruck::kStep + 1e-3f) << "stops in the step that reaches its stop";
-  EXPECT_NEAR(frame->position().x - bikeStart, truckEnd - truckStart, 0.05f) << "the bike went with it";
+  EXPECT_NEAR(frame->position().x - bikeStart, truckEnd - truckStart, MoveToFinishTruck::kStep) << "the bike went with it";
   EXPECT_FALSE(tyre->enabled());
   Run(1.0);
   EXPECT_NEAR(truck->transform().position().x, truckEnd, 1e-4f) << "and it stays";
@@ -282,33 +295,52 @@ TEST_F(MechanismTest, APlatformTakesTheRiderWhileTouchedAndGivesItBackAtTheEndOf
 // --- Trigger-driven pieces ------------------------------------------------------------------
 
 TEST_F(MechanismTest, APieceFallsTurnsAndSlidesAtOnceWhenItsTriggerFires) {
-  engine::GameObject* root = Place(fmt::format(
-      R"({{"name": "Group", "children": [
-          {{"name": "Trigger", "components": [{}, {{"type": "CollisionEventTrigger", "CollisionLayers": 512}}]}},
-          {{"name": "Piece", "position": [10, 6], "components": [
-            {{"type": "Rigidbody2D"}}, {{"type": "BoxCollider2D", "size": [2, 0.5]}},
-            {{"type": "CollisionTrigger", "targetPoint": [14, 6, 0], "duration_move": 1, "OnCollision": ["../Flag"]}}]}},
-          {{"name": "Flag", "active": false}}]}})",
-      kZone));
-  auto* piece = Get<CollisionTrigger>(root, "Group/Piece");
-  auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
-  auto* event = Get<CollisionEventTrigger>(root, "Group/Trigger");
-  ASSERT_TRUE(piece && body && event);
-  EXPECT_EQ(event->subscribers(), 4) << "the event, the fall, the turn and the slide";
-  EXPECT_EQ(body->bodyType(), engine::RigidbodyType2D::Static) << "held until the trigger fires";
-  Run(1.0);
-  EXPECT_NEAR(piece->transform().position().y, 6.0f, 1e-4f);
-  Probe(engine::Layers::Enemy, {0.0f, 5.0f});
-  Run(1.0);
-  EXPECT_EQ(body->bodyType(), engine::RigidbodyType2D::Static) << "an AI rider is not on the trigger's layers";
+  struct Case {
+    const char* name;
+    bool fall;
+  };
+  for (const Case& c : {Case{"falls, turns and slides", true}, Case{"turns and slides", false}}) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    engine::GameObject* root = Place(fmt::format(
+        R"({{"name": "Group", "children": [
+            {{"name": "Trigger", "components": [{}, {{"type": "CollisionEventTrigger", "CollisionLayers": 512}}]}},
+            {{"name": "Piece", "position": [10, 6], "components": [
+              {{"type": "Rigidbody2D"}}, {{"type": "BoxCollider2D", "size": [2, 0.5]}},
+              {{"type": "CollisionTrigger", "RBEvent": {}, "targetPoint": [14, 6, 0], "duration_move": 1, "OnCollision": ["../Flag"]}}]}},
+            {{"name": "Flag", "active": false}}]}})",
+        kZone, c.fall ? "true" : "false"));
+    auto* piece = Get<CollisionTrigger>(root, "Group/Piece");
+    auto* body = piece ? piece->GetComponent<engine::Rigidbody2D>() : nullptr;
+    auto* event = Get<CollisionEventTrigger>(root, "Group/Trigger");
+    ASSERT_TRUE(piece && body && event);
+    EXPECT_EQ(event->subscribers(), c.fall ? 4 : 3) << "the event, the fall, the turn and the slide";
+    if (c.fall) {
+      EXPECT_EQ(body->bodyType(), engine::RigidbodyType2D::Static) << "held until the trigger fires";
+    } else {
+      body->SetBodyType(engine::RigidbodyType2D::Kinematic);  // held by the level instead
+    }
+    Run(1.0);
+    EXPECT_NEAR(piece->transform().position().y, 6.0f, 1e-4f);
+    Probe(engine::Layers::Enemy, {0.0f, 5.0f});
+    Run(1.0);
+    EXPECT_NEAR(piece->transform().position().x, 10.0f, 1e-4f) << "an AI rider is not on the trigger's layers";
 
-  Probe(engine::Layers::Player, {0.0f, 5.0f});
-  ASSERT_TRUE(RunUntil([&] { return body->bodyType() == engine::RigidbodyType2D::Dynamic; }, 1.0));
-  EXPECT_TRUE(Child(root, "Group/Flag")->activeSelf()) << "OnCollision switched its object on";
-  Run(1.4);
-  EXPECT_NEAR(Z(piece->gameObject()), 135.0f * 0.5f, 12.0f) << "half way through its 2.8 s turn";
-  Run(1.5);
-  EXPECT_NEAR(Z(piece->gameObject()), 135.0f, 1.0f);
+    Probe(engine::Layers::Player, {0.0f, 5.0f});
+    ASSERT_TRUE(RunUntil([&] { return piece->transform().position().x > 10.01f; }, 1.0));
+    EXPECT_TRUE(Child(root, "Group/Flag")->activeSelf()) << "OnCollision switched its object on";
+    EXPECT_EQ(body->bodyType() == engine::RigidbodyType2D::Dynamic, c.fall);
+    Run(1.4);
+    if (c.fall) {
+      EXPECT_LT(piece->transform().position().y, 5.0f) << "it fell";
+    } else {
+      // The turn keeps the default ease (quick out): three quarters done half way through.
+      EXPECT_NEAR(Z(piece->gameObject()), 135.0f * 0.75f, 4.0f);
+      Run(1.5);
+      EXPECT_NEAR(Z(piece->gameObject()), 135.0f, 0.5f);
+      EXPECT_NEAR(glm::distance(piece->transform().localPosition(), glm::vec3(14, 6, 0)), 0.0f, 1e-3f);
+    }
+  }
 }
 
 TEST_F(MechanismTest, HideObjHidesItsObjectsWhenThePlayerArrivesOnly) {
