@@ -69,7 +69,8 @@ void TruckArt::Awake() {
   AddBox(m, {half + 2.55f, 1.0f}, {half + 2.75f, 1.9f}, dark, -0.016f);
   engine::shapes::AddCircle(m, {half + 2.6f, 2.1f}, 0.14f, ColorFromHex(0xFFF2B0), 12, -0.02f);
   // The loading ramp at the tail, down to the road.
-  engine::shapes::AddQuad(m, {-half - 1.6f, 0.0f}, {-half, 0.8f}, {-half, 1.1f}, {-half - 1.6f, 0.15f}, steel, -0.01f);
+  engine::shapes::AddQuad(m, {-half - rampLength, 0.0f}, {-half, 0.8f}, {-half, 1.1f}, {-half - rampLength, 0.15f}, steel,
+                          -0.01f);
   for (float x = -half + 0.6f; x < half; x += 1.2f) AddBolt(m, {x, 0.68f}, 0.05f, ColorFromHex(0x9AA3B5), -0.02f);
 }
 
@@ -112,6 +113,7 @@ void RegisterMechanismArt(engine::ComponentRegistry& registry) {
       .Field("depth", &AxeArt::depth);
   registry.Register<TruckArt>("TruckArt")
       .Field("length", &TruckArt::length)
+      .Field("rampLength", &TruckArt::rampLength)
       .Field("color", &TruckArt::color)
       .Field("depth", &TruckArt::depth);
   registry.Register<SpokedWheelArt>("SpokedWheelArt")

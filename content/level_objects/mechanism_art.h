@@ -24,10 +24,12 @@ class AxeArt : public engine::Component {
 
 /// The finish truck: a flatbed `length` long with a cab in front (towards +x), ramps at
 /// its tail and wheels whose turning shows. The object's origin is the middle of the bed
-/// at road height; wheels are children named "Tyre…" that the truck's Rotates turn.
+/// at road height, the bed's top 1.1 above it; wheels are children named "Tyre…" that the truck's Rotates turn.
 class TruckArt : public engine::Component {
  public:
   float length = 8.0f;
+  /// How far behind the bed its loading ramp reaches down to the road.
+  float rampLength = 1.6f;
   engine::Color color = engine::ColorFromHex(0xD8452B);
   float depth = 0.05f;
 
