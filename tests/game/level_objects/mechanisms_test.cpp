@@ -238,6 +238,39 @@ TEST_F(MechanismTest, ASemicircleStartsTurningWhenThePlayerArrives) {
   EXPECT_NEAR(Z(*wheel), 20.0f, 2.1f);
 }
 
+// The pieces move by the physics step's clock: the same world run at 60 and at 25 frames
+// a second has every piece at the same place at every shared moment, to the bit, and a
+// second run at 60 is the same as the first.
+TEST_F(MechanismTest, PiecesAreWhereTheStepCountPutsThemWhateverTheFrameRate) {
+  const std::string doc = R"({"name": "Shuttle", "position": [10, 5], "components": [
+      {"type": "Rotate", "rotateSpeed": 3},
+      {"type": "MoveBetweenPoints", "distance": [-6, 2, 0], "duration": 1.3, "waitTime": 0.37, "ease": "InOutSine"}]},
+    {"name": "Road", "position": [30, -1], "components": [
+      {"type": "RoadMove", "targetPoint": [30, 0, 0], "duration": 0.9, "Loop": true, "ease": "OutBack"}]})";
+  // Positions and angles at every 0.2 s of game time over 6 s, at `fps` frames a second.
+  auto record = [&](int fps) {
+    Restart();
+    engine::GameObject* root = Place(doc);
+    Get<RoadMove>(root, "Road")->MoveTo();
+    engine::GameObject* shuttle = Child(root, "Shuttle");
+    engine::GameObject* road = Child(root, "Road");
+    std::vector<float> out;
+    const int perSample = fps / 5;
+    for (int sample = 0; sample < 30; ++sample) {
+      for (int f = 0; f < perSample; ++f) rt->Tick(1.0 / fps);
+      for (engine::GameObject* go : {shuttle, road}) {
+        const glm::vec3 p = go->transform().localPosition();
+        out.insert(out.end(), {p.x, p.y, Z(*go)});
+      }
+    }
+    return out;
+  };
+  const std::vector<float> at60 = record(60);
+  EXPECT_EQ(record(60), at60) << "the same run twice";
+  EXPECT_EQ(record(25), at60) << "another frame rate";
+  EXPECT_NE(at60.front(), at60[at60.size() - 6]) << "and they moved";
+}
+
 // --- Carriers ----------------------------------------------------------------------------
 
 TEST_F(MechanismTest, TheTruckCarriesTheLockedBikeToItsStop) {
