@@ -220,6 +220,40 @@ TEST_F(MechanismTest, AxesStartOneAfterAnotherSoTheySwingOutOfStep) {
   EXPECT_GT(std::abs(y0 - y1), 1.0f);
 }
 
+// An axe is a shuttle carrying a saw's edge: a rider under it dies when it swings down
+// onto him, and not while it is up between swings.
+TEST_F(MechanismTest, AnAxeKillsAtTheBottomOfItsSwingAndNotBetween) {
+  struct Case {
+    const char* name;
+    double watch;  ///< seconds watched from the start of the swing
+    bool dies;
+  };
+  const Case cases[] = {{"still up, waiting", 1.5, false}, {"swung down onto him", 2.3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    LevelUi();
+    Sounds();
+    engine::GameObject* root = Place(
+        R"({"name": "Axe", "position": [20, 9], "layer": "metal", "components": [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "CircleCollider2D", "radius": 0.9},
+            {"type": "SawBlade"},
+            {"type": "MoveBetweenPoints", "enabled": false, "isMovingToEndPoint": false, "distance": [0, 7, 0],
+             "duration": 0.6, "waitTime": 1.0, "ease": "InQuad"}]})");
+    auto* axe = Get<MoveBetweenPoints>(root, "Axe");
+    ASSERT_TRUE(axe);
+    BikeAndCharacter* rider = RootOf(SpawnPlayer({20.0f, 1.5f}));
+    ASSERT_TRUE(rider);
+    Run(1.5);
+    ASSERT_FALSE(GlobalValuesManager::isGameOver);
+    // Up at its start, heading for the start first: 0.6 s there, a second's wait, then
+    // down to 2 in 0.6 s.
+    axe->SetEnabled(true);
+    Run(c.watch);
+    EXPECT_EQ(GlobalValuesManager::isGameOver, c.dies);
+  }
+}
+
 TEST_F(MechanismTest, ASemicircleStartsTurningWhenThePlayerArrives) {
   engine::GameObject* root = Place(fmt::format(
       R"({{"name": "Half", "components": [{}, {{"type": "Semicircle", "selfRotate": "Wheel"}}],
