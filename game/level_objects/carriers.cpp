@@ -25,32 +25,41 @@ void SyncRigidbodies::Start() {
   target = bike ? &bike->transform() : nullptr;
   target2 = rider ? &rider->transform() : nullptr;
   preParent = target ? target->parent() : nullptr;
+  targetObj_ = bike;
+  target2Obj_ = rider;
+  preParentObj_ = preParent ? &preParent->gameObject() : nullptr;
 }
 
-bool SyncRigidbodies::carrying() const { return target && target->parent() == &transform(); }
+bool SyncRigidbodies::Alive() const {
+  return target && targetObj_ && (!target2 || target2Obj_) && preParent && preParentObj_;
+}
+
+bool SyncRigidbodies::carrying() const { return Alive() && target->parent() == &transform(); }
 
 void SyncRigidbodies::Take() {
+  if (!Alive()) return;
   if (target && target->parent() != &transform()) target->SetParent(&transform(), true);
   if (target2 && target2->parent() != &transform()) target2->SetParent(&transform(), true);
 }
 
 void SyncRigidbodies::GiveBack() {
+  if (!Alive()) return;
   if (target && target->parent() == &transform()) target->SetParent(preParent, true);
   if (target2 && target2->parent() == &transform()) target2->SetParent(preParent, true);
 }
 
 void SyncRigidbodies::OnCollisionStay2D(const engine::Collision2D&) {
-  if (!target || !preParent) return;
+  if (!Alive()) return;
   Take();
   if (GlobalValuesManager::isGameOver) GiveBack();
 }
 
 void SyncRigidbodies::OnCollisionExit2D(const engine::Collision2D&) { GiveBack(); }
 
-// The rider must not go down with a platform that is destroyed under it.
-void SyncRigidbodies::OnDestroy() {
-  if (preParent) GiveBack();
-}
+// The rider must not go down with a platform that is switched off or destroyed under it:
+// the way out starts with OnDisable, before the platform's children are torn down.
+void SyncRigidbodies::OnDisable() { GiveBack(); }
+void SyncRigidbodies::OnDestroy() { GiveBack(); }
 
 // --- MoveToFinishTruck --------------------------------------------------------------------
 

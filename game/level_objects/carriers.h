@@ -37,11 +37,16 @@ class SyncRigidbodies : public engine::Component {
 
  protected:
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void Take();
   void GiveBack();
+  // The transforms above are plain pointers, as the level data has them; these tell
+  // whether their objects still exist (a scene unloading destroys the rider first).
+  bool Alive() const;
+  engine::Ref<engine::GameObject> targetObj_, target2Obj_, preParentObj_;
 };
 
 /// The truck that drives the bike to the finish: the player rolling into its trigger

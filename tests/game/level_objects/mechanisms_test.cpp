@@ -357,6 +357,17 @@ TEST_F(MechanismTest, APlatformTakesTheRiderWhileTouchedAndGivesItBackAtTheEndOf
   Run(0.1);
   EXPECT_EQ(rider->Bike->transform().parent(), &rider->transform()) << "given back when the run ends";
   EXPECT_EQ(rider->Character->transform().parent(), &rider->transform());
+
+  // A platform that goes away while it carries (a revive rebuilds the obstacle group) does
+  // not take the rider with it.
+  GlobalValuesManager::isGameOver = false;
+  ASSERT_TRUE(RunUntil([&] { return sync->carrying(); }, 2.0));
+  engine::Ref<engine::GameObject> bike(&rider->Bike->gameObject());
+  engine::DestroyImmediate(&sync->gameObject());
+  ASSERT_TRUE(bike) << "the bike outlives the platform";
+  EXPECT_EQ(rider->Bike->transform().parent(), &rider->transform());
+  Run(0.5);
+  EXPECT_TRUE(bike);
 }
 
 // --- Trigger-driven pieces ------------------------------------------------------------------
