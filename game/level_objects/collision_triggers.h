@@ -28,8 +28,9 @@ class CollisionEventTrigger : public engine::Component {
 
   int CollisionLayers = 0;
 
-  /// Adds a handler under `key` (one handler a key: a second subscribe under it replaces
-  /// nothing and adds another, as the event would).
+  /// Adds a handler under `key`, after those already there; subscribing twice under one
+  /// key adds it twice, as an event does, so a subscriber that must be there once removes
+  /// its key first.
   void Subscribe(const void* key, Handler handler);
   /// Removes every handler under `key`.
   void Unsubscribe(const void* key);
