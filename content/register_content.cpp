@@ -2,6 +2,7 @@
 
 #include "content/backgrounds/backgrounds.h"
 #include "content/level_objects/force_object_art.h"
+#include "content/level_objects/mechanism_art.h"
 #include "content/levels/hazard_art.h"
 #include "content/levels/level_art.h"
 #include "content/riders/assembly_templates.h"
@@ -15,6 +16,7 @@
 #include "game/level_objects/hazards.h"
 #include "game/level_objects/breakables.h"
 #include "content/levels/breakable_art.h"
+#include "game/level_objects/mechanisms.h"
 #include "game/race/race_components.h"
 #include "game/results/finish.h"
 #include "game/camera/change_camera_trigger.h"
@@ -37,6 +39,8 @@ void RegisterContent() {
     // Breakables, props and their sounds.
     RegisterBreakableComponents(engine::ComponentRegistry::Global());
     content::levels::RegisterBreakableArt(engine::ComponentRegistry::Global());
+    RegisterMechanismComponents(engine::ComponentRegistry::Global());
+    content::level_objects::RegisterMechanismArt(engine::ComponentRegistry::Global());
     RegisterRaceComponents(engine::ComponentRegistry::Global());
     return true;
   }();
