@@ -7,8 +7,6 @@
 #include "game/ghosts/ghost_session.h"
 #include "game/hud/input_panel.h"
 #include "game/results/finish_panel.h"
-#include "game/riding/bike.h"
-#include "game/riding/bike_and_character.h"
 #include "game/state/global_values_manager.h"
 #include "game/state/level_config.h"
 #include "game/texts/localized_text.h"
@@ -30,24 +28,12 @@ std::string FormatDelta(double seconds) {
   return rounded > 0.0 ? fmt::format("+{:.2f}", rounded) : fmt::format("-{:.2f}", std::fabs(rounded));
 }
 
-::Bike* GhostHud::PlayerBike() {
-  if (::Bike* b = bike_.Get()) return b;
-  // The rider is spawned after the HUD is built; looked up until it is there.
-  if (engine::GameObject* root = engine::GameObject::Find("BikeAndCharacter")) {
-    if (BikeAndCharacter* rider = root->GetComponent<BikeAndCharacter>()) bike_ = rider->Bike;
-  }
-  return bike_.Get();
-}
-
 void GhostHud::Update() {
   const InputPanel* hud = InputPanel::instance();
   const bool timing = hud && hud->startTiming && !GlobalValuesManager::isBattle;
   const double runTime = timing ? hud->totalTime_second : 0.0;
 
-  std::optional<double> delta;
-  if (timing && GhostSession::enabled()) {
-    if (::Bike* bike = PlayerBike()) delta = GhostSession::Delta(runTime, bike->transform().position().x);
-  }
+  const std::optional<double> delta = timing && GhostSession::enabled() ? GhostSession::Delta() : std::nullopt;
   // Once a second of the run, for tests and tools that check the delta against the best.
   if (delta && std::floor(runTime) > lastTracedSecond_) {
     lastTracedSecond_ = std::floor(runTime);

@@ -11,7 +11,6 @@
 namespace engine {
 class Text;
 }
-class Bike;
 
 // Keys of the ghost's texts; both text tables hold each one (tests check).
 namespace ghost_texts {
@@ -48,8 +47,6 @@ class GhostHud : public engine::Component {
   void Update() override;
 
  private:
-  ::Bike* PlayerBike();
-  engine::Ref<::Bike> bike_;
   std::string shownDelta_;
   std::string shownStar_;
   double lastTracedSecond_ = -1.0;

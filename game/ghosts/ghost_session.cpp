@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/trace.h"
@@ -52,11 +53,22 @@ void GhostSession::Install(engine::Runtime& rt) {
       return;
     }
     const int level = GlobalValuesManager::currentLevel;
+    engine::TimeState& t = rt.time();
+    const bool replayStarts = replay_ && !replayStarted_;
     BeginRun(level, LevelContentHash(level), GlobalValuesManager::choseBike, GlobalValuesManager::choseCharacter,
-             rt.fixedAccumulator());
+             rt.fixedAccumulator(), {t.time, t.fixedTime, t.unscaledTime, t.realtimeSinceStartup});
     if (ghost_) GhostRider::Spawn();
-    // A replay starts from the physics clock its run started from.
-    if (replay_ && !replayStarted_ && replayProblem_.empty()) rt.SetFixedAccumulator(replay_->carriedTime);
+    // A replay starts from the clocks its run started from: the physics steps fall on the
+    // same frames and every time the bike compares rounds as it did.
+    if (replayStarts && replayStarted_) {
+      rt.SetFixedAccumulator(replay_->carriedTime);
+      t.time = replay_->clocks[0];
+      t.fixedTime = replay_->clocks[1];
+      t.unscaledTime = replay_->clocks[2];
+      t.realtimeSinceStartup = replay_->clocks[3];
+      run_.carriedTime = replay_->carriedTime;
+      run_.clocks = replay_->clocks;
+    }
   });
   rt.AddHook(engine::Phase::FrameStart, [&rt] {
     // What the tick was given (capped as the tick caps it), so feeding it again is exact.
@@ -67,18 +79,21 @@ void GhostSession::Install(engine::Runtime& rt) {
   });
 }
 
-void GhostSession::BeginRun(int level, std::uint64_t contentHash, int bike, int rider, double carriedTime) {
+void GhostSession::BeginRun(int level, std::uint64_t contentHash, int bike, int rider, double carriedTime,
+                            const std::array<double, 4>& clocks) {
   run_ = RunRecord{};
   run_.level = level;
   run_.contentHash = contentHash;
   run_.bike = bike;
   run_.rider = rider;
   run_.carriedTime = carriedTime;
+  run_.clocks = clocks;
   recording_ = true;
   framePending_ = false;
   nextPoseAt_ = 0.0;
   lastFinish_.reset();
   ghost_.reset();
+  delta_.reset();
 
   if (replay_ && !replayStarted_) {
     // Checked here, where the bike and rider of the saved progress are known.
@@ -103,6 +118,7 @@ void GhostSession::BeginRun(int level, std::uint64_t contentHash, int bike, int 
 
 void GhostSession::EndRun() {
   recording_ = false;
+  delta_.reset();
   framePending_ = false;
   ghost_.reset();
 }
@@ -125,6 +141,7 @@ std::uint8_t GhostSession::LatchControls(std::uint8_t live, double runTime, floa
   const std::uint8_t controls = replayStarted_ && replay_ ? replayControls_ : (live & kRunControlMask);
   if (!recording_) return controls;
   frameControls_ = controls;
+  delta_ = ghost_ && runTime >= 0.0 ? ghost_->Delta(runTime, x) : std::nullopt;
   if (runTime >= 0.0 && runTime >= nextPoseAt_ && run_.poses.size() + 1 < RunRecordLimits::kMaxPoses) {
     // Unwrapped, so a ghost turning through half a circle does not spin back between samples.
     if (!run_.poses.empty()) {
@@ -137,16 +154,13 @@ std::uint8_t GhostSession::LatchControls(std::uint8_t live, double runTime, floa
   return controls;
 }
 
-std::optional<double> GhostSession::Delta(double runTime, float x) {
-  if (!ghost_) return std::nullopt;
-  return ghost_->Delta(runTime, x);
-}
 
 GhostSession::FinishOutcome GhostSession::Finish(double runTime, float x, float y) {
   FinishOutcome outcome;
   outcome.time = runTime;
   if (!recording_) return outcome;
   recording_ = false;
+  delta_.reset();
   // The finishing frame counts: its physics steps carried the bike over the line.
   if (framePending_) run_.AddFrame(frameDt_, frameControls_);
   framePending_ = false;

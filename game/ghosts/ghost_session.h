@@ -32,7 +32,8 @@ class GhostSession final {
 
   /// A solo level starts: a fresh recording from the next frame (with the physics clock's
   /// carried time), and the level's best (when usable and ghosts are on) as the ghost.
-  static void BeginRun(int level, std::uint64_t contentHash, int bike, int rider, double carriedTime);
+  static void BeginRun(int level, std::uint64_t contentHash, int bike, int rider, double carriedTime,
+                       const std::array<double, 4>& clocks = {});
   /// The run is dropped (a race, the menu).
   static void EndRun();
   static bool recording() { return recording_; }
@@ -54,8 +55,9 @@ class GhostSession final {
 
   /// The best being ridden against, or null (none, ghosts off, or a replay).
   static const GhostTrack* ghost() { return ghost_.get(); }
-  /// The live delta at the bike's x this frame: seconds behind (+) or ahead (-) of the best.
-  static std::optional<double> Delta(double runTime, float x);
+  /// The live delta this frame: seconds behind (+) or ahead (-) of the best at the bike's
+  /// x. Read where the pose track is written, so a run and its ghost are sampled alike.
+  static std::optional<double> Delta() { return delta_; }
 
   /// Ghosts shown and measured against (the settings toggle).
   static bool enabled();
@@ -99,6 +101,7 @@ class GhostSession final {
   static inline double nextPoseAt_ = 0.0;
   static inline std::unique_ptr<GhostTrack> ghost_;
   static inline std::optional<FinishOutcome> lastFinish_;
+  static inline std::optional<double> delta_;
 
   static inline std::unique_ptr<RunRecord> replay_;
   static inline bool replayStarted_ = false;

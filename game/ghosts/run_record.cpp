@@ -138,6 +138,7 @@ std::string WriteRunRecord(const RunRecord& r) {
   w.U8(static_cast<std::uint8_t>(r.bike));
   w.U8(static_cast<std::uint8_t>(r.rider));
   w.F64(r.carriedTime);
+  for (double c : r.clocks) w.F64(c);
   w.F64(r.finishTime);
   w.F32(r.finalX);
   w.F32(r.finalY);
@@ -197,6 +198,7 @@ RunRecordResult ReadRunRecord(std::string_view bytes) {
   r.bike = in.U8();
   r.rider = in.U8();
   r.carriedTime = in.F64();
+  for (double& c : r.clocks) c = in.F64();
   r.finishTime = in.F64();
   r.finalX = in.F32();
   r.finalY = in.F32();
@@ -206,6 +208,9 @@ RunRecordResult ReadRunRecord(std::string_view bytes) {
   }
   if (!std::isfinite(r.carriedTime) || r.carriedTime < 0.0 || r.carriedTime > RunRecordLimits::kMaxDt) {
     return refuse("the run file's start is damaged");
+  }
+  for (double c : r.clocks) {
+    if (!std::isfinite(c) || c < 0.0 || c > RunRecordLimits::kMaxClock) return refuse("the run file's clocks are damaged");
   }
 
   const std::uint32_t runs = in.Var();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ struct RunRecord {
   /// Game time the physics clock carried towards its next step when the run began,
   /// seconds: with it the replay steps physics on the same frames.
   double carriedTime = 0.0;
+  /// The game's clocks when the run began, seconds (game time, time of the last physics
+  /// step, unscaled time, real time). Parts of the bike compare times read from them as
+  /// single floats, so a replay puts them back to round the same way.
+  std::array<double, 4> clocks{};
   double finishTime = 0.0;        ///< seconds on the level timer
   float finalX = 0.0f;            ///< the bike's world position when the finish was crossed
   float finalY = 0.0f;
@@ -69,6 +74,7 @@ struct RunRecordLimits {
   static constexpr std::uint32_t kMaxRuns = 1u << 20;
   static constexpr std::uint32_t kMaxPoses = 1u << 16;
   static constexpr std::size_t kMaxVersionLength = 64;
+  static constexpr double kMaxClock = 1e9;  ///< seconds, the longest a session's clocks run
   static constexpr double kMinDt = 0.00005;  ///< seconds, below one tick of the window's clock
   static constexpr double kMaxDt = 1.0;
   /// A frame time that is a whole number of these ticks is kept in two bytes rather than

@@ -57,7 +57,10 @@ TEST_F(GhostReplayTest, OnlyAFasterRunReplacesTheBestAndTheGhostRidesTheSecond) 
   const double first = Finished()["time"].get<double>();
   const std::string firstBytes = Read(Best());
 
-  // The same ride a second sooner: ahead of the ghost by about a second all the way.
+  // The same ride a second sooner: it finishes a second ahead, and the delta says about
+  // that all the way. Not to the millisecond: the ghost's track is sampled ten times a
+  // second and read at the first time it reached the player's x, and landings rock the
+  // bike's frame back and forth.
   ASSERT_EQ(Play(kLevel2, kThrottle).exitCode, 0) << RunLog();
   EXPECT_EQ(Events("ghost_loaded").size(), 1u);
   EXPECT_EQ(Events("ghost_built").size(), 1u);
@@ -65,12 +68,12 @@ TEST_F(GhostReplayTest, OnlyAFasterRunReplacesTheBestAndTheGhostRidesTheSecond) 
   ASSERT_GE(deltas.size(), 10u);
   for (const auto& d : deltas) {
     if (d["time"].get<double>() < 1.5) continue;  // the first second is the one that differs
-    EXPECT_NEAR(d["delta"].get<double>(), -1.0, 0.05) << d.dump();
+    EXPECT_NEAR(d["delta"].get<double>(), -1.0, 0.06) << d.dump();
   }
   const nlohmann::json second = Finished();
   EXPECT_TRUE(second["new_best"].get<bool>());
   EXPECT_NEAR(second["previous"].get<double>(), first, 1e-6);
-  EXPECT_NEAR(first - second["time"].get<double>(), 1.0, 0.05);
+  EXPECT_NEAR(first - second["time"].get<double>(), 1.0, 1e-3);
   const std::string secondBytes = Read(Best());
   EXPECT_NE(secondBytes, firstBytes);
 
@@ -78,7 +81,7 @@ TEST_F(GhostReplayTest, OnlyAFasterRunReplacesTheBestAndTheGhostRidesTheSecond) 
   ASSERT_EQ(Play(kLevel2, kLateThrottle).exitCode, 0) << RunLog();
   for (const auto& d : Events("ghost_delta")) {
     if (d["time"].get<double>() < 1.5) continue;
-    EXPECT_NEAR(d["delta"].get<double>(), 1.0, 0.05) << d.dump();
+    EXPECT_NEAR(d["delta"].get<double>(), 1.0, 0.06) << d.dump();
   }
   EXPECT_FALSE(Finished()["new_best"].get<bool>());
   EXPECT_EQ(Read(Best()), secondBytes);

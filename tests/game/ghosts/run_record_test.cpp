@@ -14,6 +14,7 @@ RunRecord SampleRun() {
   r.rider = 4;
   r.finishTime = 17.25;
   r.carriedTime = 0.0125;
+  r.clocks = {4.5, 4.48, 4.5, 6.25};
   r.finalX = 412.5f;
   r.finalY = -3.25f;
   for (int i = 0; i < 600; ++i) r.AddFrame(1.0 / 60.0, i < 300 ? kRunThrottle : kRunThrottle | kRunLeanBack);
@@ -102,6 +103,8 @@ TEST(RunRecord, WellSealedNonsenseIsRefused) {
   backwards.poses[10].time = 0.0f;
   RunRecord badStart = SampleRun();
   badStart.carriedTime = -1.0;
+  RunRecord badClock = SampleRun();
+  badClock.clocks[3] = std::numeric_limits<double>::infinity();
   RunRecord tooMany = SampleRun();
   tooMany.frames[0].frames = 0xfffffff0u;
   std::vector<Case> cases = {
@@ -110,6 +113,7 @@ TEST(RunRecord, WellSealedNonsenseIsRefused) {
       {"poses out of time order", backwards, "poses are damaged"},
       {"more frames than a run has", tooMany, "more frames"},
       {"a negative carried time", badStart, "start is damaged"},
+      {"a clock that is not a number", badClock, "clocks are damaged"},
   };
   for (const Case& c : cases) {
     const RunRecordResult r = ReadRunRecord(Resealed(WriteRunRecord(c.run)));
