@@ -188,7 +188,7 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
                          true, false);
   // Under the time: a new best and by how much (filled by the panel from the ghost's run).
   panel->bestTxt = Label(At("Best", card, kCentre, {0.0f, 18.0f}, {600.0f, 36.0f})->gameObject(), "BestTxt", "", 30,
-                         TextAnchor::MiddleCenter, palette::kGold, true, false);
+                         TextAnchor::MiddleCenter, palette::kGreen, true, false);
   panel->bestTxt.Get()->gameObject().SetActive(false);
 
   panel->startxt = CoinRow(card, "StarCoins", -30.0f, art::StarIcon(), palette::kWhite, "results.stars");
