@@ -6,8 +6,11 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
 #include "game/flow/level_notice.h"
+#include "game/ghosts/ghost_session.h"
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -40,14 +43,26 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
   const long frameLimit = HeadlessFrameLimit(options, window != nullptr);
 
   int result = 0;
-  for (long frame = 0; frame < frameLimit; ++frame) {
+  // A replay without a length of its own lasts until its finish card has had two seconds.
+  const bool replayTimed = !options.replayFile.empty() && !options.frames && !options.seconds;
+  const long limit = replayTimed ? static_cast<long>(RunRecordLimits::kMaxFrames) : frameLimit;
+  long afterReplay = -1;
+  for (long frame = 0; frame < limit; ++frame) {
     if (player && !player->Feed(rt, rt.time().unscaledTime)) {
       engine::Log::Error(player->error());
       result = kExitUsage;
       break;
     }
     if (window) window->PumpEvents(rt);
-    rt.Tick(options.dt);
+    // A replay feeds the frames it was recorded with, or it would not ride the same run.
+    rt.Tick(GhostSession::FrameDt(options.dt));
+    if (!GhostSession::replayProblem().empty()) {
+      result = kExitUsage;
+      break;
+    }
+    if (replayTimed && GhostSession::replayDone() && afterReplay < 0) afterReplay = frame;
+    if (replayTimed && afterReplay >= 0 && frame - afterReplay >= std::lround(2.0 / options.dt)) break;
+    if (replayTimed && !GhostSession::replaying()) break;
     if (window) window->Present(-1);
     // A level that could not be built sends the game back to the menu; a script waiting
     // on the level would wait for nothing, so the run ends there with its own code.

@@ -4,6 +4,7 @@
 #include "app/runners.h"
 
 #include "content/register_content.h"
+#include "game/ghosts/ghost_session.h"
 #include "game/audio/audio_assets.h"
 #include "game/sdk/host/android_sim_host.h"
 #include "game/sdk/kx_game_analytics.h"
@@ -25,7 +26,9 @@
 #include <fmt/ranges.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   std::optional<app::AppOptions> parsed = app::ParseOptions(argc, argv, exitCode);
   if (!parsed) return exitCode;
-  const app::AppOptions& options = *parsed;
+  app::AppOptions& options = *parsed;
 
   std::shared_ptr<engine::FileSink> logFile;
   if (!options.logFile.empty()) {
@@ -101,6 +104,21 @@ int main(int argc, char** argv) {
   engine::InstallUiScriptLocator();
   RegisterContent();
   RegisterAudioAssets();
+  // A replay names its own level; a file that is not a sound run stops here, with why.
+  if (!options.replayFile.empty()) {
+    std::ifstream in(options.replayFile, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    const RunRecordResult replay = in ? ReadRunRecord(bytes.str()) : RunRecordResult{false, "cannot be read", {}};
+    if (!replay.ok) {
+      engine::Log::Errorf("rampline: --replay {}: {}", options.replayFile, replay.error);
+      engine::Trace::Close();
+      if (logFile) engine::Log::RemoveSink(logFile);
+      return app::kExitUsage;
+    }
+    options.level = replay.record.level;
+    GhostSession::ArmReplay(replay.record);
+  }
   // A level or track with no content is refused before the store is opened: the saved
   // progress is not the place to find out.
   if (const std::string problem = app::CheckStartContent(options); !problem.empty()) {
@@ -112,6 +130,12 @@ int main(int argc, char** argv) {
 
   const std::string prefsPath = options.prefsFile.empty() ? engine::DefaultPrefsPath() : options.prefsFile;
   engine::PlayerPrefs::Use(engine::PrefsStore::Open(prefsPath));
+  // Best runs sit beside the store; a store that cannot be written keeps them in memory too.
+  {
+    const auto store = engine::PlayerPrefs::Store();
+    const bool writable = store->IsPersistent() && !store->IsReadOnly();
+    GhostSession::Configure(writable ? BestRunStore::FolderBeside(store->Path()) : std::string());
+  }
   for (const std::string& assignment : options.setPrefs) {
     std::string error;
     if (!ApplyPrefAssignment(assignment, &error)) {
@@ -138,6 +162,7 @@ int main(int argc, char** argv) {
       engine::Trace::Event("scene_loaded", {{"scene", s.name()}, {"index", s.buildIndex()}});
     });
     app::InstallRideTrace(rt);
+    GhostSession::Install(rt);
     app::InstallRaceTrace(rt);
     app::RegisterScenes(rt, options);
     rt.LoadScene(0);

@@ -156,11 +156,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                                       Range(kSandbox) + ")")
                        ->check(CheckedLevel(kLevel))
                        ->type_name("N");
-  cli.add_option("--race", race, "Start straight in a race on track N (" + Range(kRace) + ")")
+  auto* raceOpt = cli.add_option("--race", race, "Start straight in a race on track N (" + Range(kRace) + ")")
       ->check(Checked(kRace))
       ->type_name("N")
       ->excludes(levelOpt);
   cli.add_option("--input", o.inputScript, "Scripted input file");
+  cli.add_option("--replay", o.replayFile, "Ride a recorded run (a best run file) again, in its level")
+      ->excludes(levelOpt)
+      ->excludes(raceOpt)
+      ->type_name("FILE");
   cli.add_option("--trace", o.traceFile, "Write a JSON-lines trace of the run");
   cli.add_option("--log", o.logFile, "Also write the log to FILE");
   cli.add_option("--prefs", o.prefsFile, "Preference store file");

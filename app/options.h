@@ -41,6 +41,7 @@ struct AppOptions {
   std::optional<int> level;            ///< start straight in a solo level
   std::optional<int> race;             ///< start straight in a race on this track
   std::string inputScript;
+  std::string replayFile;  ///< a recorded run to ride again (its level is the start level)
   std::string traceFile;
   std::string logFile;
   std::string prefsFile;

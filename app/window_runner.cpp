@@ -5,8 +5,11 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "game/ghosts/ghost_session.h"
 #include "game/settings/player_settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -49,6 +52,7 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
   bool wasFullscreen = shown->fullscreen();
 
   int result = 0;
+  double clockCarry = 0.0;
   // --frames and --seconds both bound the run here too; whichever comes first ends it.
   for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
     if (player && !player->Feed(rt, rt.time().unscaledTime)) {
@@ -63,7 +67,16 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
       wasFullscreen = now;
       if (now != settings::Current().fullscreen) settings::SetFullscreen(now);
     }
-    rt.Tick(window->FrameSeconds());
+    // The window's clock is read in whole ticks (the remainder carried to the next frame),
+    // so a recorded run keeps each frame in two bytes; a replay's own steps keep it exact.
+    clockCarry += window->FrameSeconds() * RunRecordLimits::kTicksPerSecond;
+    const double ticks = std::max(1.0, std::floor(clockCarry));
+    clockCarry -= ticks;
+    rt.Tick(GhostSession::FrameDt(ticks / RunRecordLimits::kTicksPerSecond));
+    if (!GhostSession::replayProblem().empty()) {
+      result = kExitUsage;
+      break;
+    }
     window->Present(rt.time().targetFrameRate);
     if (options.seconds && rt.time().realtimeSinceStartup >= *options.seconds) break;
   }

@@ -1,6 +1,7 @@
 #include "content/ui/ui_art.h"
 #include "content/ui/ui_build.h"
 #include "content/ui/ui_templates.h"
+#include "game/ghosts/ghost_hud.h"
 #include "game/hud/flip_toast.h"
 #include "game/hud/input_panel.h"
 #include "game/hud/speed_up_btn.h"
@@ -187,6 +188,16 @@ InputPanel* BuildHud(GameObject& canvas) {
   time->GetComponent<engine::RectTransform>()->SetOffsetMin({86.0f, 0.0f});
   time->GetComponent<engine::RectTransform>()->SetOffsetMax({-14.0f, 0.0f});
   panel->minuteTxt = time;
+  // Under the timer: the live delta against the best run and the time left for the next star.
+  {
+    auto* ghost = hud.AddComponent<GhostHud>();
+    ghost->deltaTxt = Label(At("GhostDelta", hud, kTop, {0.0f, -246.0f}, {300.0f, 56.0f})->gameObject(), "DeltaTxt", "",
+                            44, TextAnchor::MiddleCenter, palette::kWhite, true, true);
+    ghost->starTxt = Label(At("NextStar", hud, kTop, {0.0f, -298.0f}, {420.0f, 44.0f})->gameObject(), "StarTxt", "", 32,
+                           TextAnchor::MiddleCenter, palette::kGold, true, true);
+    ghost->deltaTxt.Get()->gameObject().SetActive(false);
+    ghost->starTxt.Get()->gameObject().SetActive(false);
+  }
 
   // --- Controls ----------------------------------------------------------------------------
   SpeedUpBtn* back = Control(hud, "RotateCCW", Move::EnumisRotatingCCW, kBottomLeft, kLeanBackAt, kLeanSize);

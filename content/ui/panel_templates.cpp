@@ -303,7 +303,7 @@ SetPanel* BuildSetPanel(GameObject& canvas) {
              });
 
   // --- Right: the player's settings ------------------------------------------------------------
-  const float rowY[] = {195.0f, 90.0f, -15.0f, -120.0f, -225.0f, -330.0f};
+  const float rowY[] = {205.0f, 113.0f, 21.0f, -71.0f, -163.0f, -255.0f, -347.0f};
   panel->musicSlider = VolumeRow(
       card, "MusicVolume", rowY[0], "settings.music",
       [p](int steps) {
@@ -347,6 +347,11 @@ SetPanel* BuildSetPanel(GameObject& canvas) {
   });
   panel->contrastOn = contrast.on;
   panel->contrastOff = contrast.off;
+  const Switch ghosts = OnOffRow(card, "Ghosts", rowY[6], "ghost.setting", [p](bool on) {
+    if (SetPanel* q = p.Get()) q->GhostsClick(on);
+  });
+  panel->ghostsOn = ghosts.on;
+  panel->ghostsOff = ghosts.off;
 
   go.SetActive(false);
   // The controls page opens over the settings, so it comes after them on the canvas.

@@ -186,6 +186,10 @@ FinishPanel* BuildFinishPanel(GameObject& canvas) {
   engine::RectTransform* timeText = Rect("Text", time->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {40.0f, 0.0f}, {0, 0});
   panel->timeTxt = Label(timeText->gameObject(), "Value", "00:00:00", 48, TextAnchor::MiddleCenter, palette::kInk,
                          true, false);
+  // Under the time: a new best and by how much (filled by the panel from the ghost's run).
+  panel->bestTxt = Label(At("Best", card, kCentre, {0.0f, 18.0f}, {600.0f, 36.0f})->gameObject(), "BestTxt", "", 30,
+                         TextAnchor::MiddleCenter, palette::kGreen, true, false);
+  panel->bestTxt.Get()->gameObject().SetActive(false);
 
   panel->startxt = CoinRow(card, "StarCoins", -30.0f, art::StarIcon(), palette::kWhite, "results.stars");
   panel->flipsTxt = CoinRow(card, "FlipCoins", -124.0f, art::FlipIcon(), palette::kBlue, "results.flips");

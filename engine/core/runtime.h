@@ -62,6 +62,10 @@ class Runtime {
 
   using HookId = int;
   HookId AddHook(Phase phase, std::function<void()> fn);
+  /// Game time carried towards the next fixed step, seconds. A recorded run keeps it from
+  /// its start, so a replay steps physics on the same frames.
+  double fixedAccumulator() const { return accumulator_; }
+  void SetFixedAccumulator(double seconds) { accumulator_ = seconds < 0.0 ? 0.0 : seconds; }
   void RemoveHook(HookId id);
 
   /// The runtime's instance of an engine system, created on first use.

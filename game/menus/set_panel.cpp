@@ -1,3 +1,4 @@
+#include "game/ghosts/ghost_session.h"
 #include "game/menus/set_panel.h"
 
 #include <cmath>
@@ -51,6 +52,7 @@ void SetPanel::ShowSettings() {
   ShowSwitch(s.screenShake, shakeOn, shakeOff);
   ShowSwitch(s.fullscreen, fullscreenOn, fullscreenOff);
   ShowSwitch(s.highContrastHud, contrastOn, contrastOff);
+  ShowSwitch(s.ghosts, ghostsOn, ghostsOff);
 }
 
 void SetPanel::MusicVolumeChanged(float volume) { settings::SetMusicVolume(volume); }
@@ -93,6 +95,12 @@ void SetPanel::FullscreenClick(bool on) {
 void SetPanel::HighContrastClick(bool on) {
   Click();
   settings::SetHighContrastHud(on);
+  ShowSettings();
+}
+
+void SetPanel::GhostsClick(bool on) {
+  Click();
+  GhostSession::SetEnabled(on);
   ShowSettings();
 }
 

@@ -45,6 +45,9 @@ class SetPanel : public PanelUILayer, public engine::ICancelHandler {
   engine::Ref<engine::Text> uiScaleValue;  // "100%"
   engine::Ref<engine::GameObject> shakeOn;
   engine::Ref<engine::GameObject> shakeOff;
+  // The best run's ghost and the live delta.
+  engine::Ref<engine::GameObject> ghostsOn;
+  engine::Ref<engine::GameObject> ghostsOff;
   engine::Ref<engine::GameObject> fullscreenOn;
   engine::Ref<engine::GameObject> fullscreenOff;
   engine::Ref<engine::GameObject> contrastOn;
@@ -62,6 +65,7 @@ class SetPanel : public PanelUILayer, public engine::ICancelHandler {
   void ScreenShakeClick(bool on);
   void FullscreenClick(bool on);
   void HighContrastClick(bool on);
+  void GhostsClick(bool on);
   void ControlsBtnClick();
   // Every row as the settings stand now.
   void ShowSettings();

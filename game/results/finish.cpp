@@ -22,6 +22,8 @@
 #include "game/state/global_values_manager.h"
 #include "game/state/tarn_tools.h"
 #include "game/flow/ui_manager.h"
+#include "game/ghosts/ghost_session.h"
+#include "game/riding/bike.h"
 
 #include <fmt/format.h>
 
@@ -129,6 +131,16 @@ void Finish::SoloCrossing(engine::Collider2D& other) {
   SlideHudOut();
   if (engine::GameObject* panel = finishPanel.Get()) {
     if (FinishPanel* results = panel->GetComponent<FinishPanel>()) results->totalTime = runTime;
+  }
+  {
+    // Where the bike crossed: a replay of the run must end in the same place.
+    glm::vec3 at{0.0f};
+    if (engine::GameObject* root = engine::GameObject::Find("BikeAndCharacter")) {
+      if (BikeAndCharacter* rider = root->GetComponent<BikeAndCharacter>()) {
+        if (::Bike* bike = rider->Bike.Get()) at = bike->transform().position();
+      }
+    }
+    GhostSession::Finish(runTime, at.x, at.y);
   }
   engine::Trace::Event("level_finished", {{"level", GlobalValuesManager::currentLevel},
                                           {"time", runTime},

@@ -1,3 +1,6 @@
+#include "game/ghosts/ghost_hud.h"
+#include "game/ghosts/ghost_session.h"
+#include "game/texts/localized_text.h"
 #include "game/results/finish_panel.h"
 
 #include "engine/core/game_object.h"
@@ -82,6 +85,21 @@ FinishPanel::FinishPanel() {
   RegisterMethod("Idle", [this] { Idle(); });
 }
 
+void FinishPanel::ShowBest() {
+  engine::Text* t = bestTxt.Get();
+  if (!t) return;
+  const std::optional<GhostSession::FinishOutcome>& run = GhostSession::lastFinish();
+  t->gameObject().SetActive(run.has_value() && (run->newBest || run->previousBest));
+  if (!run) return;
+  if (run->newBest && run->previousBest) {
+    Localize(*t, std::string(ghost_texts::kNewBest), {fmt::format("{:.2f}", *run->previousBest - run->time)});
+  } else if (run->newBest) {
+    Localize(*t, std::string(ghost_texts::kFirstBest));
+  } else if (run->previousBest) {
+    Localize(*t, std::string(ghost_texts::kBestStands), {InputPanel::FormatTime(static_cast<float>(*run->previousBest))});
+  }
+}
+
 int FinishPanel::StarsFor(float seconds, float passTime) {
   if (seconds <= passTime) return 3;
   if (seconds <= passTime + kTwoStarMargin) return 2;
@@ -128,6 +146,7 @@ void FinishPanel::Pay() {
   CountCoins();
   if (engine::Text* t = twoTotalTxt.Get()) t->text = fmt::format("+{}", 2 * totalCoin);
   if (engine::Text* t = timeTxt.Get()) t->text = InputPanel::FormatTime(totalTime);
+  ShowBest();
   if (sandbox_) {
     GVM::currentLevel = std::max(1, engine::PlayerPrefs::GetInt("CurrentLevel", 1));
     engine::Trace::Event("level_results", {{"level", wonLevel},

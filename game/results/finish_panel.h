@@ -38,6 +38,8 @@ class FinishPanel : public PanelUILayer {
   std::vector<engine::Ref<engine::GameObject>> stars;
   // The run time as the HUD showed it (optional).
   engine::Ref<engine::Text> timeTxt;
+  // The ghost's word on the run: a new best and by how much, or the best that stands.
+  engine::Ref<engine::Text> bestTxt;
   // The doubling video's button (optional): it goes grey once the coins are doubled.
   engine::Ref<engine::Button> doubleBtn;
   engine::Ref<engine::GameObject> videoFailMsg;
@@ -67,6 +69,7 @@ class FinishPanel : public PanelUILayer {
   void Start() override;
 
  private:
+  void ShowBest();
   void Rate();
   void Pay();
   void CountCoins();

@@ -8,11 +8,16 @@
 #include "engine/platform/trace.h"
 #include "engine/render/particle_system.h"
 #include "game/audio/music_manager.h"
+#include "engine/core/time.h"
+#include "game/ghosts/ghost_session.h"
+#include "game/hud/input_panel.h"
 #include "game/riding/bike.h"
 #include "game/riding/character.h"
 #include "game/riding/enemy_color_type.h"
 #include "game/riding/rider_layers.h"
 #include "game/state/global_values_manager.h"
+
+#include <glm/trigonometric.hpp>
 
 #include <string_view>
 
@@ -116,11 +121,26 @@ void BikeAndCharacter::MapPlayerInput(::Bike& bike) {
   auto held = [direct](Action a) { return direct && Controls::Held(a); };
   // The order matters: each setter clears its rival, so throttle beats brake and lean
   // back beats lean forward when both are held.
-  bike.IsBraking(GlobalValuesManager::IsBraking || held(Action::Brake));
-  bike.IsSpeedingUp(GlobalValuesManager::isSpeedUp || held(Action::Throttle) || GlobalValuesManager::IsGas);
-  bike.IsGas(GlobalValuesManager::IsGas || held(Action::Boost));
-  bike.IsRotatingCW(GlobalValuesManager::IsRotatingCW || held(Action::LeanForward));
-  bike.IsRotatingCCW(GlobalValuesManager::IsRotatingCCW || held(Action::LeanBack));
+  std::uint8_t controls = 0;
+  if (GlobalValuesManager::IsBraking || held(Action::Brake)) controls |= kRunBrake;
+  if (GlobalValuesManager::isSpeedUp || held(Action::Throttle) || GlobalValuesManager::IsGas) controls |= kRunThrottle;
+  if (GlobalValuesManager::IsGas || held(Action::Boost)) controls |= kRunBoost;
+  if (GlobalValuesManager::IsRotatingCW || held(Action::LeanForward)) controls |= kRunLeanForward;
+  if (GlobalValuesManager::IsRotatingCCW || held(Action::LeanBack)) controls |= kRunLeanBack;
+  // A solo run is kept as what the bike was told each frame; a replay tells it instead.
+  if (GhostSession::recording()) {
+    const InputPanel* hud = InputPanel::instance();
+    const bool timing = hud && hud->startTiming;
+    const engine::Transform& t = bike.transform();
+    const glm::vec3 p = t.position();
+    controls = GhostSession::LatchControls(controls, timing ? hud->totalTime_second : -1.0, p.x, p.y,
+                                           glm::radians(t.eulerAngles().z));
+  }
+  bike.IsBraking(controls & kRunBrake);
+  bike.IsSpeedingUp(controls & kRunThrottle);
+  bike.IsGas(controls & kRunBoost);
+  bike.IsRotatingCW(controls & kRunLeanForward);
+  bike.IsRotatingCCW(controls & kRunLeanBack);
 }
 
 void BikeAndCharacter::MapEnemyInput(::Bike& bike) {

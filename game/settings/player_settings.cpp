@@ -79,6 +79,7 @@ PlayerSettings Load() {
   s.uiScale = LoadUiScale(defaults.uiScale);
   s.fullscreen = LoadSwitch(PlayerSettings::kFullscreenKey, defaults.fullscreen);
   s.highContrastHud = LoadSwitch(PlayerSettings::kHighContrastHudKey, defaults.highContrastHud);
+  s.ghosts = LoadSwitch(PlayerSettings::kGhostsKey, defaults.ghosts);
   current = s;
   if (fullscreenHook) fullscreenHook(s.fullscreen);
   return s;
@@ -116,6 +117,11 @@ void SetFullscreen(bool on) {
 void SetHighContrastHud(bool on) {
   current.highContrastHud = on;
   PlayerPrefs::SetInt(PlayerSettings::kHighContrastHudKey, on ? 1 : 0);
+}
+
+void SetGhosts(bool on) {
+  current.ghosts = on;
+  PlayerPrefs::SetInt(PlayerSettings::kGhostsKey, on ? 1 : 0);
 }
 
 void ApplyUiScale() {

@@ -15,6 +15,7 @@ struct PlayerSettings {
   int uiScale = 100;  // percent, kUiScaleMin..kUiScaleMax in kUiScaleStep
   bool fullscreen = false;
   bool highContrastHud = false;
+  bool ghosts = true;  // the best run's ghost and the live delta in solo levels
 
   static constexpr int kUiScaleMin = 90;
   static constexpr int kUiScaleMax = 130;
@@ -26,6 +27,7 @@ struct PlayerSettings {
   static constexpr std::string_view kUiScaleKey = "Settings.UiScale";
   static constexpr std::string_view kFullscreenKey = "Settings.Fullscreen";
   static constexpr std::string_view kHighContrastHudKey = "Settings.HighContrastHud";
+  static constexpr std::string_view kGhostsKey = "Settings.Ghosts";
 
   bool operator==(const PlayerSettings&) const = default;
 };
@@ -47,6 +49,7 @@ void SetScreenShake(bool on);
 void SetUiScale(int percent);
 void SetFullscreen(bool on);
 void SetHighContrastHud(bool on);
+void SetGhosts(bool on);
 
 // Pushes the current settings to whatever is running: the sound manager's sources, every
 // canvas scaler, the window (through the fullscreen hook).
