@@ -113,7 +113,7 @@ TEST_F(BenchmarkAppTest, RefusedRequestsSayWhyAndRunNothing) {
       {"--benchmark --headless --level 1 --seconds 3 --benchmark-out " + Path("no/such/folder/b.json"),
        "cannot write the benchmark figures"},
       // Over before the level stands: no figures to give, and no empty report either.
-      {"--benchmark --headless --level 1 --seconds 0.2", "ended before the level was built"},
+      {"--benchmark --headless --level 1 --frames 3", "ended before the level was built"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args + " --prefs " + Path("p"));
