@@ -28,6 +28,8 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
     wo.headless = true;
     wo.paceFrames = false;
     wo.vsync = false;
+    if (options.width > 0) wo.width = options.width;
+    if (options.height > 0) wo.height = options.height;
     std::string error;
     window = engine::Window::Create(wo, &error);
     if (!window || !render.AttachWindow(*window)) {
@@ -36,7 +38,7 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
     }
     render.RequestScreenshot(options.screenshot, options.screenshotAt);
   } else {
-    render.SetScreenSize({1920, 1080});
+    render.SetScreenSize(options.width > 0 ? glm::ivec2(options.width, options.height) : glm::ivec2(1920, 1080));
     render.SetGatherWithoutWindow(false);
   }
 

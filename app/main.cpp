@@ -1,3 +1,4 @@
+#include "app/benchmark.h"
 #include "app/options.h"
 #include "app/race_trace.h"
 #include "app/ride_trace.h"
@@ -74,6 +75,7 @@ std::string FindResourceRoot(const char* argv0, std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::MarkLaunch();
   int exitCode = 0;
   std::optional<app::AppOptions> parsed = app::ParseOptions(argc, argv, exitCode);
   if (!parsed) return exitCode;
@@ -166,7 +168,11 @@ int main(int argc, char** argv) {
     app::InstallRaceTrace(rt);
     app::RegisterScenes(rt, options);
     rt.LoadScene(0);
-    result = options.headless ? app::RunHeadless(rt, options) : app::RunWindowed(rt, options);
+    if (options.benchmark) {
+      result = app::RunBenchmark(rt, options);
+    } else {
+      result = options.headless ? app::RunHeadless(rt, options) : app::RunWindowed(rt, options);
+    }
   }
 
   engine::PlayerPrefs::Save();

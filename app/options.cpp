@@ -137,9 +137,33 @@ void AfterStartUp(engine::Runtime& rt, F start) {
 
 }  // namespace
 
+bool ParseSize(const std::string& text, int& width, int& height, std::string& problem) {
+  const std::string wanted = fmt::format("give WIDTHxHEIGHT, each a whole number from {} to {}",
+                                         OptionLimits::kMinSide, OptionLimits::kMaxSide);
+  const size_t x = text.find_first_of("xX");
+  int sides[2] = {0, 0};
+  bool ok = x != std::string::npos && x > 0 && x + 1 < text.size();
+  if (ok) {
+    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    for (int i = 0; i < 2 && ok; ++i) {
+      const char* b = parts[i].data();
+      const char* e = b + parts[i].size();
+      const auto [ptr, ec] = std::from_chars(b, e, sides[i]);
+      ok = ec == std::errc() && ptr == e && sides[i] >= OptionLimits::kMinSide && sides[i] <= OptionLimits::kMaxSide;
+    }
+  }
+  if (!ok) {
+    problem = fmt::format("\"{}\" is not a size; {}", engine::EscapeForMessage(text), wanted);
+    return false;
+  }
+  width = sides[0];
+  height = sides[1];
+  return true;
+}
+
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   AppOptions o;
-  std::string dt, seconds, frames, level, race, seed, at;
+  std::string dt, seconds, frames, level, race, seed, at, size;
   CLI::App cli{"Rampline: a side-on physics motorbike game"};
   cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
   cli.add_option("--dt", dt, "Headless frame time in seconds (" + Range(kDt) + ")")
@@ -201,7 +225,22 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
           },
           "", ""))
       ->type_name("TIME");
-  cli.add_option("--demo", o.demo, "Show an engine demo scene")->check(CLI::IsMember({"ui"}));
+  auto* demoOpt = cli.add_option("--demo", o.demo, "Show an engine demo scene")->check(CLI::IsMember({"ui"}));
+  cli.add_option("--size", size, "Window size in window coordinates, e.g. 1920x1080")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int w = 0, h = 0;
+            std::string problem;
+            return ParseSize(text, w, h, problem) ? std::string() : problem;
+          },
+          "", ""))
+      ->type_name("WxH");
+  auto* benchOpt =
+      cli.add_flag("--benchmark", o.benchmark,
+                   "Run --level or --race uncapped (no vsync, no pacing; a minute unless --seconds or --frames) "
+                   "and print its figures as one JSON object")
+          ->excludes(demoOpt);
+  cli.add_option("--benchmark-out", o.benchmarkOut, "Also write the --benchmark figures to FILE")->needs(benchOpt);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -219,6 +258,22 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   if (!race.empty()) o.race = static_cast<int>(Number(race, kRace));
   if (!seed.empty()) o.seed = static_cast<unsigned>(Number(seed, kSeed));
   if (!at.empty()) o.screenshotAt = Number(at, kAt);
+  if (!size.empty()) {
+    std::string ignored;
+    ParseSize(size, o.width, o.height, ignored);
+  }
+  // A benchmark measures a level or a race; the start-up screens alone are no benchmark.
+  if (o.benchmark && !o.level && !o.race) {
+    fmt::print(stderr, "--benchmark needs --level N or --race N\n");
+    exitCode = kExitUsage;
+    return std::nullopt;
+  }
+  // A picture taken mid-run would be measured as one very slow frame.
+  if (o.benchmark && !o.screenshot.empty()) {
+    fmt::print(stderr, "--benchmark cannot take a --screenshot: saving it would be measured as a frame\n");
+    exitCode = kExitUsage;
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -239,6 +294,11 @@ long HeadlessFrameLimit(const AppOptions& options, bool screenshot) {
   // The shot must be taken even when the run is shorter than its time.
   if (screenshot) limit = std::max(limit, std::ceil(options.screenshotAt / options.dt) + 1.0);
   return static_cast<long>(limit);
+}
+
+long BenchmarkFrameLimit(const AppOptions& options) {
+  if (options.frames || options.seconds) return HeadlessFrameLimit(options, false);
+  return static_cast<long>(std::round(60.0 / options.dt));
 }
 
 std::string CheckStartContent(const AppOptions& options) {

@@ -30,6 +30,8 @@ struct OptionLimits {
   static constexpr double kMaxSeconds = 1e9;        ///< --seconds and --at, about 31 years
   static constexpr double kMaxFrames = 1e12;
   static constexpr double kMaxSeed = 4294967295.0;  ///< the generator takes 32 bits
+  static constexpr int kMinSide = 16;               ///< --size, window coordinates
+  static constexpr int kMaxSide = 16384;            ///< the largest texture GL 3.3 drivers commonly allow
 };
 
 /// Everything the command line can ask of a run.
@@ -56,6 +58,14 @@ struct AppOptions {
   std::string demo;
   std::vector<std::string> setPrefs;  ///< KEY=VALUE assignments applied before start-up
   std::string clock;                  ///< "YYYY-MM-DD HH:MM:SS": the local time the run starts at
+  /// --size WxH: the window (and the headless screen) in window coordinates; 0 keeps the
+  /// default of each.
+  int width = 0;
+  int height = 0;
+  /// --benchmark: the level or race runs uncapped on a fixed frame time and its figures are
+  /// printed as one JSON object (and written to --benchmark-out when given).
+  bool benchmark = false;
+  std::string benchmarkOut;
 };
 
 /// --clock: the game's local clock starts at `start` and moves on with the run's own time
@@ -70,6 +80,13 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode);
 /// frames of --dt) to come, ten seconds without either. A screenshot time past the end
 /// stretches the run to it.
 long HeadlessFrameLimit(const AppOptions& options, bool screenshot);
+
+/// The frames a --benchmark run lasts: as HeadlessFrameLimit, but a minute without
+/// --frames or --seconds (a benchmark needs enough frames for its percentiles).
+long BenchmarkFrameLimit(const AppOptions& options);
+
+/// "1920x1080" as width and height within OptionLimits' sides, or the reason it is refused.
+bool ParseSize(const std::string& text, int& width, int& height, std::string& problem);
 
 /// What is wrong with --level / --race for the content this build has, or "" when the
 /// run can start. Asks LevelConfig::HasLevel / HasTrack, so resources must be set up.

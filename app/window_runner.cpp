@@ -31,6 +31,8 @@ int RunWindowed(engine::Runtime& rt, const AppOptions& options) {
     return kExitCannotStart;
   }
   engine::WindowOptions wo;
+  if (options.width > 0) wo.width = options.width;
+  if (options.height > 0) wo.height = options.height;
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Create(wo, &error);
   if (!window) {

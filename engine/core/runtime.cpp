@@ -145,6 +145,7 @@ void Runtime::RunFixedStep() {
 }
 
 void Runtime::RunHooks(Phase phase) {
+  const double started = phaseClock_ ? phaseClock_() : 0.0;
   // Index loop: a hook may add hooks; new ones wait for the next frame.
   for (size_t i = 0, n = hooks_.size(); i < n && i < hooks_.size(); ++i) {
     if (hooks_[i].phase == phase && hooks_[i].fn) {
@@ -152,6 +153,7 @@ void Runtime::RunHooks(Phase phase) {
       fn();
     }
   }
+  if (phaseClock_) hookSeconds_[static_cast<int>(phase)] += phaseClock_() - started;
 }
 
 Runtime::HookId Runtime::AddHook(Phase phase, std::function<void()> fn) {

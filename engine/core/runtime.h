@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +68,15 @@ class Runtime {
   double fixedAccumulator() const { return accumulator_; }
   void SetFixedAccumulator(double seconds) { accumulator_ = seconds < 0.0 ? 0.0 : seconds; }
   void RemoveHook(HookId id);
+
+  /// Measuring where a frame's time goes (the benchmark mode): with a clock set, the time
+  /// spent in each phase's hooks is added up on it until reset; null (the default) measures
+  /// nothing and costs nothing. The clock returns seconds on any fixed origin.
+  using PhaseClock = double (*)();
+  void SetPhaseClock(PhaseClock clock) { phaseClock_ = clock; }
+  /// Seconds spent in `phase`'s hooks since the last reset (FixedStep: every step's).
+  double hookSeconds(Phase phase) const { return hookSeconds_[static_cast<int>(phase)]; }
+  void ResetHookSeconds() { hookSeconds_.fill(0.0); }
 
   /// The runtime's instance of an engine system, created on first use.
   template <class T>
@@ -209,6 +219,8 @@ class Runtime {
 
   std::vector<Hook> hooks_;
   HookId nextHookId_ = 1;
+  PhaseClock phaseClock_ = nullptr;
+  std::array<double, 5> hookSeconds_{};
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
 
   std::unique_ptr<Scene> persistent_;

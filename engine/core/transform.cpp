@@ -70,14 +70,30 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   Changed();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+const glm::mat4& Transform::World() const {
+  // Transforms are only touched on the main thread, so one counter names every matrix.
+  static std::uint64_t lastId = 0;
+  const Transform* p = parent();
+  const std::uint64_t parentId = p ? p->WorldId() : 0;
+  if (worldId_ != 0 && worldVersion_ == version_ && worldParent_ == p && worldParentId_ == parentId) return world_;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  world_ = p ? p->world_ * local : local;
+  worldId_ = ++lastId;
+  worldParentId_ = parentId;
+  worldParent_ = p;
+  worldVersion_ = version_;
+  return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  const glm::mat4& world = World();
+  if (inverseOf_ != worldId_) {
+    inverseWorld_ = glm::inverse(world);
+    inverseOf_ = worldId_;
+  }
+  return inverseWorld_;
+}
 
 glm::vec3 Transform::position() const {
   if (Transform* p = parent()) return p->TransformPoint(localPosition_);

@@ -46,7 +46,7 @@ class Transform final {
   glm::vec3 lossyScale() const;
   void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
-  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 localToWorldMatrix() const { return World(); }
   glm::mat4 worldToLocalMatrix() const;
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -84,12 +84,31 @@ class Transform final {
 
  private:
   void Changed();
+  /// The world matrix, worked out again only when this transform or one above it changed
+  /// or the parent is another: the product is the same one, in the same order, so cached
+  /// and fresh are equal to the bit.
+  const glm::mat4& World() const;
+  /// Names the matrix World() holds; a new number each time it is worked out, 0 for none.
+  std::uint64_t WorldId() const {
+    (void)World();
+    return worldId_;
+  }
 
   GameObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::uint32_t version_ = 0;
+
+  // Cache of World(): valid while version_, the parent and the parent's matrix id are the
+  // ones it was worked out with. The inverse is kept for the matrix it was taken of.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverseWorld_{1.0f};
+  mutable std::uint64_t worldId_ = 0;
+  mutable std::uint64_t worldParentId_ = 0;
+  mutable std::uint64_t inverseOf_ = 0;
+  mutable const Transform* worldParent_ = nullptr;
+  mutable std::uint32_t worldVersion_ = 0;
 };
 
 /// Quaternion from Euler angles in degrees (z, then x, then y).

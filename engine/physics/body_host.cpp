@@ -79,6 +79,16 @@ bool TransformStamp::Matches(const Transform& t, const Transform* stop) const {
   return cur == stop;
 }
 
+bool TransformStamp::SameChain(const Transform& t, const Transform* stop) const {
+  if (depth_ < 0) return false;
+  const Transform* cur = &t;
+  for (int i = 0; i < depth_; ++i) {
+    if (cur != chain_[static_cast<size_t>(i)]) return false;
+    cur = cur->parent();
+  }
+  return cur == stop;
+}
+
 void TransformStamp::Capture(const Transform& t, const Transform* stop) {
   int n = 0;
   bool tooDeep = false;

@@ -66,6 +66,9 @@ class TransformStamp {
   /// since Capture with the same `stop`.
   bool Matches(const Transform& t, const Transform* stop = nullptr) const;
   void Capture(const Transform& t, const Transform* stop = nullptr);
+  /// True when the chain from `t` up to `stop` is made of the same transforms as at the
+  /// last capture (moved or not): no object in it was re-parented.
+  bool SameChain(const Transform& t, const Transform* stop = nullptr) const;
   void Invalidate() { depth_ = -1; }
   /// Number of transforms from `t` up to `stop` at the last capture.
   int chainLength() const { return length_; }

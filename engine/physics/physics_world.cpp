@@ -374,7 +374,9 @@ void PhysicsWorld::SyncTransforms() {
     Collider2D* c = offsetColliders_[i];
     ColliderLink& link = Link(*c);
     if (link.relStamp.Matches(c->transform(), link.host->transform)) continue;
-    if (FindBodyFor(*c) != link.host->rigidbody) {
+    // A rigid body added above a collider takes it over in its Awake; only a re-parented
+    // object can leave the collider on the wrong body here.
+    if (!link.relStamp.SameChain(c->transform(), link.host->transform) && FindBodyFor(*c) != link.host->rigidbody) {
       reattach.push_back(c);
       continue;
     }
@@ -392,7 +394,7 @@ void PhysicsWorld::SyncHost(BodyHost& host, std::vector<Collider2D*>& reattach) 
   if (!host.body->IsEnabled()) return;
   if (host.stamp.Matches(*host.transform)) return;
   // A lone static collider whose object now sits under a rigid body joins that body.
-  if (!host.rigidbody && FindBodyFor(*host.owner)) {
+  if (!host.rigidbody && !host.stamp.SameChain(*host.transform) && FindBodyFor(*host.owner)) {
     reattach.push_back(host.owner);
     return;
   }

@@ -9,7 +9,13 @@ std::FILE*& File() {
   static std::FILE* f = nullptr;
   return f;
 }
+std::function<void(const std::string&)>& Watcher() {
+  static std::function<void(const std::string&)> w;
+  return w;
+}
 }  // namespace
+
+void Trace::SetWatcher(std::function<void(const std::string& name)> watcher) { Watcher() = std::move(watcher); }
 
 bool Trace::Open(const std::string& path) {
   Close();
@@ -29,6 +35,7 @@ void Trace::Close() {
 bool Trace::IsOpen() { return File() != nullptr; }
 
 void Trace::Event(const std::string& name, nlohmann::ordered_json fields) {
+  if (Watcher()) Watcher()(name);
   if (!File()) return;
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   if (Runtime* rt = Runtime::CurrentOrNull()) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,9 @@ class Trace {
   static bool IsOpen();
   /// Writes {"t": game seconds, "frame": n, "event": name, ...fields}.
   static void Event(const std::string& name, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+  /// Called with each event's name as it happens, file or no file (the benchmark mode
+  /// times the level build by it); null to stop. One watcher at a time.
+  static void SetWatcher(std::function<void(const std::string& name)> watcher);
 };
 
 }  // namespace engine

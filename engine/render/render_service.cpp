@@ -249,6 +249,7 @@ void RenderService::RenderFrame() {
     backend_->DrawCamera(pass);
     stats_.sceneBatches += static_cast<int>(pass.batches.size());
     stats_.triangles += static_cast<int>(pass.indices.size() / 3);
+    stats_.vertices += static_cast<int>(pass.vertices.size());
   }
   stats_.cameras = static_cast<int>(order.size());
 
@@ -258,6 +259,7 @@ void RenderService::RenderFrame() {
   backend_->DrawUi(ui_, glm::vec2(screen), ratio);
   stats_.uiCommands = static_cast<int>(ui_.commands().size());
   stats_.triangles += static_cast<int>(ui_.indices().size() / 3);
+  stats_.vertices += static_cast<int>(ui_.vertices().size());
   stats_.drawCalls = stats_.sceneBatches + stats_.uiCommands;
 
   if (!screenshots_.empty()) {

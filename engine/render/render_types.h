@@ -74,6 +74,7 @@ struct RenderStats {
   int sceneBatches = 0;
   int uiCommands = 0;
   int triangles = 0;
+  int vertices = 0;       ///< scene passes plus UI
   int cameras = 0;
   int renderers = 0;      ///< renderers that gave geometry
 };

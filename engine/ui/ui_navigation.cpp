@@ -98,28 +98,45 @@ Selectable* UiNavigation::focused() const {
   return s;
 }
 
-bool UiNavigation::IsReachable(const Selectable& s) const {
-  if (!s.IsAlive() || !s.isActiveAndEnabled() || !s.IsInteractable()) return false;
-  if (s.navigation.mode == Navigation::Mode::None) return false;
+std::optional<glm::vec2> UiNavigation::ReachCentre(const Selectable& s) const {
+  if (!s.IsAlive() || !s.isActiveAndEnabled() || !s.IsInteractable()) return std::nullopt;
+  if (s.navigation.mode == Navigation::Mode::None) return std::nullopt;
   const auto* rt = s.gameObject().GetComponent<RectTransform>();
   const Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
-  if (!canvas || !canvas->isActiveAndEnabled()) return false;
+  if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
   const auto rect = ScreenRectOf(s);
-  if (!rect) return false;
+  if (!rect) return std::nullopt;
   const glm::vec2 centre = rect->centre();
   const glm::vec2 screen = canvas->screenSize();
-  if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y) return false;
-  const auto hits = ui_.RaycastAll(centre);
+  if (centre.x < 0.0f || centre.y < 0.0f || centre.x > screen.x || centre.y > screen.y) return std::nullopt;
+  return centre;
+}
+
+bool UiNavigation::IsReachable(const Selectable& s) const {
+  const std::optional<glm::vec2> centre = ReachCentre(s);
+  if (!centre) return false;
+  const auto hits = ui_.RaycastAll(*centre);
   return !hits.empty() && IsAncestorOrSelf(s.gameObject(), hits.front().gameObject);
 }
 
 std::vector<Selectable*> UiNavigation::Reachable() const {
   std::vector<Selectable*> all;
   for (Canvas* c : ui_.canvasesInDrawOrder()) CollectSelectables(c->gameObject(), all);
-  std::vector<std::pair<glm::vec2, Selectable*>> reachable;
+  // Every candidate's centre in one walk over the canvases: a walk per selectable, every
+  // frame nothing has the focus, was most of the UI's cost once a results panel was up.
+  std::vector<Selectable*> candidates;
+  std::vector<glm::vec2> centres;
   for (Selectable* s : all) {
-    if (!IsReachable(*s)) continue;
-    reachable.emplace_back(ScreenRectOf(*s)->centre(), s);
+    if (const std::optional<glm::vec2> centre = ReachCentre(*s)) {
+      candidates.push_back(s);
+      centres.push_back(*centre);
+    }
+  }
+  const std::vector<GameObject*> top = ui_.RaycastTopmost(centres);
+  std::vector<std::pair<glm::vec2, Selectable*>> reachable;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (!top[i] || !IsAncestorOrSelf(candidates[i]->gameObject(), top[i])) continue;
+    reachable.emplace_back(centres[i], candidates[i]);
   }
   std::stable_sort(reachable.begin(), reachable.end(), [](const auto& a, const auto& b) {
     return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;

@@ -83,6 +83,9 @@ class UiNavigation final {
   std::vector<Selectable*> Reachable() const;
   /// Whether `s` could take the focus now (see the class comment).
   bool IsReachable(const Selectable& s) const;
+  /// Where a raycast decides whether `s` is reachable: its centre on screen, or nothing when
+  /// the cheap checks (alive, enabled, interactable, on an enabled canvas, on screen) fail.
+  std::optional<glm::vec2> ReachCentre(const Selectable& s) const;
   /// Window coordinates of the ring's outer edge round the focused selectable: x, y (top
   /// left), width, height. Zero size when there is no ring to draw.
   glm::vec4 RingRect() const;

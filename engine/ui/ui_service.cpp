@@ -206,6 +206,34 @@ std::vector<RaycastResult> UiService::RaycastAll(glm::vec2 pos) const {
   return hits;
 }
 
+std::vector<GameObject*> UiService::RaycastTopmost(const std::vector<glm::vec2>& points) const {
+  std::vector<GameObject*> top(points.size(), nullptr);
+  if (points.empty()) return top;
+  // The same tests as RaycastAll, point by point; a later graphic is drawn above, so the
+  // last one to pass is the topmost.
+  ForEachGraphic([&](const Visit& v) {
+    Graphic* g = v.graphic;
+    if (!g->raycastTarget || !v.group.blocksRaycasts) return;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const glm::vec2 pos = points[i];
+      if (pos.x < v.clip.x || pos.y < v.clip.y || pos.x > v.clip.x + v.clip.z || pos.y > v.clip.y + v.clip.w) continue;
+      if (!g->Raycast(pos)) continue;
+      bool filtered = false;
+      for (GameObject* o = &g->gameObject(); o && !filtered; o = o->parentObject()) {
+        for (const auto& c : o->components()) {
+          if (!c->isActiveAndEnabled()) continue;
+          if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(pos)) {
+            filtered = true;
+            break;
+          }
+        }
+      }
+      if (!filtered) top[i] = &g->gameObject();
+    }
+  });
+  return top;
+}
+
 const PointerEventData* UiService::pointer(int pointerId) const {
   auto it = pointers_.find(pointerId);
   return it == pointers_.end() ? nullptr : &it->second;

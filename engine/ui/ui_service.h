@@ -47,6 +47,9 @@ class UiService final : public Service {
   void ProcessPointer(const PointerEvent& e);
   /// Every raycast target under `screenPos` (window coordinates), topmost first.
   std::vector<RaycastResult> RaycastAll(glm::vec2 screenPos) const;
+  /// For each point, the object of the topmost raycast target under it (RaycastAll's front),
+  /// or null: one walk over the canvases for all of them.
+  std::vector<GameObject*> RaycastTopmost(const std::vector<glm::vec2>& screenPoints) const;
   /// Appends every canvas's geometry to `list`.
   void BuildDrawList(UiDrawList& list);
   /// A pointer's state; null when that pointer has never been seen or was a lifted finger.

@@ -430,3 +430,52 @@ TEST_F(PhysicsRigidbodyTest, SimulatedFalseTakesTheBodyOutWithoutLosingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A static collider that has moved (so its chain of parents is on record) still finds the
+// body it comes to belong to: by a rigid body added above it, or by being re-parented under
+// one, whether it moved in the same step or not.
+TEST_F(PhysicsRigidbodyTest, AMovedStaticColliderJoinsTheBodyItComesUnder) {
+  struct Case {
+    const char* how;
+    bool moveInTheSameStep;
+    bool reparent;  // else a rigid body is added to its parent
+  };
+  const Case cases[] = {
+      {"re-parented", false, true},
+      {"re-parented while moving", true, true},
+      {"a body added to its parent", false, false},
+      {"a body added to its parent while moving", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto* holder = GameObject::Create("Holder");
+    auto* lone = GameObject::Create("Lone", c.reparent ? nullptr : &holder->transform());
+    lone->AddComponent<BoxCollider2D>(BoxCollider2DDef{.size = {1.0f, 1.0f}});
+    auto* collider = lone->GetComponent<BoxCollider2D>();
+    for (int i = 1; i <= 3; ++i) {
+      lone->transform().SetPosition({0.5f * i, 0.0f, 0.0f});
+      Steps(1);
+    }
+    ASSERT_EQ(collider->attachedRigidbody(), nullptr);
+    Rigidbody2D* body = nullptr;
+    if (c.reparent) {
+      body = Crate({5.0f, 0.0f}, {0.2f, 0.2f}, Floating())->GetComponent<Rigidbody2D>();
+      lone->transform().SetParent(&body->transform());
+    } else {
+      body = holder->AddComponent<Rigidbody2D>(Floating());
+    }
+    if (c.moveInTheSameStep) lone->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    // Carried from now on: a push on the body moves the collider's object with it.
+    body->SetVelocity({0.0f, 2.0f});
+    const float before = lone->transform().position().y;
+    Steps(10);
+    EXPECT_GT(lone->transform().position().y, before + 0.3f);
+    ClearScene();
+  }
+}
+
+}  // namespace
