@@ -139,8 +139,16 @@ TEST_F(GhostReplayTest, ARunRiddenInAWindowReplaysExactlyHeadless) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   Write("input.txt", kThrottle);
   // The window needs a display: a virtual one, which Run() would keep away.
-  const std::string cmd = "cd " + dir.string() + " && timeout 240 xvfb-run -a -s '-screen 0 1280x720x24' env RAMPLINE_AUDIO=null " +
-                          exe.string() + " --level 2 --seconds 36 --input input.txt --trace window.jsonl --log window.log" +
+  // A sanitized build draws its frames slower than the window's clock runs, and a long frame
+  // is cut short, so the ride takes more real time to reach the line.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string seconds = "150", limit = "400";
+#else
+  const std::string seconds = "36", limit = "240";
+#endif
+  const std::string cmd = "cd " + dir.string() + " && timeout " + limit +
+                          " xvfb-run -a -s '-screen 0 1280x720x24' env RAMPLINE_AUDIO=null " + exe.string() +
+                          " --level 2 --seconds " + seconds + " --input input.txt --trace window.jsonl --log window.log" +
                           " --prefs prefs > window.out 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "window.out") << Read(dir / "window.log");
