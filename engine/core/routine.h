@@ -31,7 +31,7 @@ struct WaitState {
 
 /// A timed routine: a C++20 coroutine started with Component::StartCoroutine.
 ///
-///   Routine Blink() { co_await WaitForSeconds(0.5f); ... }
+///   Routine Blink() { co_await WaitForSeconds{0.5f}; ... }
 ///
 /// @warning A routine is owned by the component that started it and stops (its frame is
 /// destroyed) when that component is disabled or destroyed: never let it touch locals of

@@ -68,7 +68,7 @@ engine::Routine AxeListController::JiHuoAxeMove() {
       axe->SetEnabled(true);
       engine::Trace::Event("axe_starts", {{"axe", axe->gameObject().name}, {"index", static_cast<int>(i)}});
     }
-    co_await engine::WaitForSeconds(intervaltime);
+    co_await engine::WaitForSeconds{intervaltime};
   }
 }
 
