@@ -97,11 +97,8 @@ engine::Routine FailPanel::CountCoins() {
 
 bool FailPanel::Leave() {
   if (leaving_) return false;
-  leaving_ = true;
   Click();
-  GVM::AddCoin(sumCoin);
-  engine::Trace::Event("race_paid", {{"coins", sumCoin}, {"place", ranking}});
-  return true;
+  return race_results::PayOnLeaving(leaving_, sumCoin, ranking);
 }
 
 void FailPanel::HomeBtnClick() {

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/trace.h"
 #include "engine/core/transform.h"
 #include "engine/render/animator.h"
 #include "engine/tween/tweens.h"
@@ -83,6 +84,14 @@ void OpenMatchScreen(engine::GameObject* match) {
   GlobalValuesManager::isGameOver = false;
   GlobalValuesManager::flips = 0;
   engine::SceneManager::LoadScene("Game");
+}
+
+bool PayOnLeaving(bool& paid, int coins, int place) {
+  if (paid) return false;
+  paid = true;
+  GlobalValuesManager::AddCoin(coins);
+  engine::Trace::Event("race_paid", {{"coins", coins}, {"place", place}});
+  return true;
 }
 
 }  // namespace race_results

@@ -51,4 +51,8 @@ int AiReportedLevel();
 // player on an empty screen.
 void OpenMatchScreen(engine::GameObject* match);
 
+// Pays a results panel's `coins` for `place` the first time the player leaves it (Home or
+// rematch, however often pressed); `paid` is the panel's own flag. False when already paid.
+bool PayOnLeaving(bool& paid, int coins, int place);
+
 }  // namespace race_results

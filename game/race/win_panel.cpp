@@ -116,11 +116,8 @@ engine::Routine WinPanel::CountCoins(int placeCoins, int flipCoins) {
 
 bool WinPanel::Leave() {
   if (leaving_) return false;
-  leaving_ = true;
   Click();
-  GVM::AddCoin(sumCoin);
-  engine::Trace::Event("race_paid", {{"coins", sumCoin}, {"place", ranking}});
-  return true;
+  return race_results::PayOnLeaving(leaving_, sumCoin, ranking);
 }
 
 void WinPanel::HomeBtnClick() {
