@@ -273,10 +273,7 @@ engine::GameObject* BuildAddCoinPanel(engine::GameObject& canvas) {
   content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", "garage.not_enough", 48,
                                        engine::TextAnchor::MiddleCenter, palette::kInk, true, false));
   const engine::Ref<CoinOfferPanel> p(panel);
-  content::ui::MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
-                          IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), [p] {
-                            if (CoinOfferPanel* q = p.Get()) q->Close();
-                          });
+  content::ui::CardCloseButton(card, [p] { if (CoinOfferPanel* q = p.Get()) q->Close(); });
   engine::Button* video = content::ui::MakeButton(card, "GetCoinBtn", kCentre, {0.0f, -160.0f}, {460.0f, 140.0f},
                                                   IconStyle(palette::kGreen, art::VideoIcon(), 84.0f), [p] {
                                                     if (CoinOfferPanel* q = p.Get()) q->WatchVideo();

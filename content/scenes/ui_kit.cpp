@@ -1,5 +1,7 @@
 #include "content/scenes/ui_kit.h"
 
+#include "content/ui/ui_art.h"
+
 namespace content::scenes::ui {
 
 using content::ui::RoundedImg;
@@ -25,6 +27,18 @@ engine::Button* MakeButton(engine::GameObject& parent, const char* name, const c
   auto* button = r->gameObject().AddComponent<engine::Button>();
   button->targetGraphic = body;
   return button;
+}
+
+engine::Text* CardCoinBar(engine::GameObject& card) {
+  engine::RectTransform* coins = content::ui::At("CoinBar", card, {0.0f, 1.0f}, {40.0f, -28.0f}, {300.0f, 94.0f});
+  Panel(coins->gameObject(), engine::ColorFromHex(0x17243F, 0.82f), 0.2f);
+  engine::RectTransform* coinIcon = Rect("CoinIcon", coins->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0},
+                                         {70, 70});
+  content::ui::Img(coinIcon->gameObject(), content::ui::art::Coin(), engine::Color(1.0f));
+  engine::RectTransform* amount = Rect("CoinText", coins->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0},
+                                       {-110, 0});
+  return Label(amount->gameObject(), "Text", "0", 50, engine::TextAnchor::MiddleRight, content::ui::palette::kWhite,
+               true, false);
 }
 
 engine::Slider* MakeProgressBar(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,

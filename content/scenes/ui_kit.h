@@ -22,6 +22,10 @@ engine::Image* Panel(engine::GameObject& go, engine::Color color, float shadowAl
 engine::Button* MakeButton(engine::GameObject& parent, const char* name, const char* captionKey, engine::Color color,
                            glm::vec2 anchor, glm::vec2 pos, glm::vec2 size, int fontSize);
 
+// The player's coins in a card's top left corner, "CoinBar" with the count in "CoinText"
+// (returned, for the panel to keep up to date).
+engine::Text* CardCoinBar(engine::GameObject& card);
+
 // A loading bar: a rounded track with a fill that follows the value. It shows progress
 // only; pointers pass through it.
 engine::Slider* MakeProgressBar(engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,

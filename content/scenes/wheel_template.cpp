@@ -181,19 +181,8 @@ TurntablePanel* BuildTurntablePanel(engine::GameObject& canvas) {
   engine::RectTransform* plus = content::ui::CaptionBesideIcon(*coinsForVideo, -100.0f, 50.0f, 130.0f);
   content::ui::Label(plus->gameObject(), "Text", "+3000", 46, engine::TextAnchor::MiddleCenter, palette::kWhite);
 
-  engine::RectTransform* coins = At("CoinBar", card, {0.0f, 1.0f}, {40.0f, -28.0f}, {300.0f, 94.0f});
-  ui::Panel(coins->gameObject(), ColorFromHex(0x17243F, 0.82f), 0.2f);
-  engine::RectTransform* coinIcon = ui::Rect("CoinIcon", coins->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f},
-                                             {10, 0}, {70, 70});
-  Img(coinIcon->gameObject(), art::Coin(), engine::Color(1.0f));
-  engine::RectTransform* amount = ui::Rect("CoinText", coins->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0},
-                                           {-110, 0});
-  panel->cointxt = content::ui::Label(amount->gameObject(), "Text", "0", 50, engine::TextAnchor::MiddleRight,
-                                      palette::kWhite, true, false);
-  content::ui::MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
-                          IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), [p] {
-                            if (TurntablePanel* q = p.Get()) q->Close();
-                          });
+  panel->cointxt = ui::CardCoinBar(card);
+  content::ui::CardCloseButton(card, [p] { if (TurntablePanel* q = p.Get()) q->Close(); });
 
   panel->msgPanel = BuildToast(go, "RewardMsg");
   // Below the wheel's hub, clear of the segment that won.

@@ -226,10 +226,7 @@ ControlsPanel* BuildControlsPanel(GameObject& canvas) {
   panel->Init();
   GameObject& card = Card(go, kControlsCard, "controls.title");
   const engine::Ref<ControlsPanel> p(panel);
-  MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
-             IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), [p] {
-               if (ControlsPanel* q = p.Get()) q->Close();
-             });
+  CardCloseButton(card, [p] { if (ControlsPanel* q = p.Get()) q->Close(); });
 
   // Two columns of six, in the order the actions are listed; riding first, the menus after.
   const auto& actions = AllActions();
@@ -282,10 +279,7 @@ SetPanel* BuildSetPanel(GameObject& canvas) {
   left.captionDrop = 112.0f;
   Switches(card, *panel, left);
   const engine::Ref<SetPanel> p(panel);
-  MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
-             IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), [p] {
-               if (SetPanel* q = p.Get()) q->Close();
-             });
+  CardCloseButton(card, [p] { if (SetPanel* q = p.Get()) q->Close(); });
 
   engine::RectTransform* language = At("LanguageCaption", card, kCentre, {-360.0f, -55.0f}, {600.0f, 56.0f});
   Caption(language->gameObject(), "Text", "settings.language", 40, palette::kInk, false);

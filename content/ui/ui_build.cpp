@@ -162,6 +162,11 @@ engine::Text* Caption(engine::GameObject& parent, const char* name, std::string_
 }
 
 // The centred card: shadow, cream body, coloured header with the title.
+engine::Button* CardCloseButton(engine::GameObject& card, std::function<void()> onClick) {
+  return MakeButton(card, "CloseBtn", {1.0f, 1.0f}, {-10.0f, -10.0f}, {110.0f, 110.0f},
+                    IconStyle(palette::kRed, art::CloseIcon(), 56.0f, true), std::move(onClick));
+}
+
 engine::GameObject& Card(engine::GameObject& panel, glm::vec2 size, const char* titleKey) {
   engine::RectTransform* card = At("Card", panel, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
   DropShadow(card->gameObject(), 0.5f, 18.0f, 80.0f);

@@ -108,6 +108,8 @@ engine::Text* Caption(engine::GameObject& parent, const char* name, std::string_
                       bool shadow = true);
 // The centred card of a panel: shadow, cream body, coloured header with the title `titleKey`.
 engine::GameObject& Card(engine::GameObject& panel, glm::vec2 size, const char* titleKey);
+// The red round cross in a card's top right corner, "CloseBtn", where every card keeps it.
+engine::Button* CardCloseButton(engine::GameObject& card, std::function<void()> onClick);
 // A full-screen panel root under `canvas` that dims the game and takes every touch.
 engine::RectTransform* DimmedPanel(engine::GameObject& canvas, const char* name);
 
