@@ -215,7 +215,7 @@ std::vector<Line> Lines() {
       {"level 29: boosting to the kicker before it has risen", 29, "at 3.7 down D\nat 22.0 " + boost, 28.0, false, 1,
        10.0, {{"road_move", "piece", "Kicker"}}, "WidePitSaw3"},
       {"level 30: the whole block, then the truck carries the bike through the finish", 30,
-       std::string(kPlayLevel) + "at 4.1 down D\n", 56.0, true, 2, 45.0,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 60.0, true, 2, 45.0,
        {{"wood_pile_melts", "pile", "WoodPile"},
         {"bridge_breaks", "bridge", "Bridge"},
         {"beer_barrels_fall", "stack", "Kegs1"},
