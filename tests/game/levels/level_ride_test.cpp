@@ -168,6 +168,65 @@ std::vector<Line> Lines() {
         {"saw_path_started", "target", "ChaseSaw"}}},
       {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
        10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
+
+      // Levels 26-30: barrels and kegs, pieces that change the road, decks and axes, road
+      // pieces among the blades, and the block in one ride ending on the truck (30 on sand).
+      {"level 26: through the barrels and under the kegs on the throttle", 26, "at 3.7 down D\n", 48.0, true, 2,
+       40.0,
+       {{"beer_barrels_fall", "stack", "Kegs1"},
+        {"beer_barrels_fall", "stack", "GullyKegs"},
+        {"beer_barrels_fall", "stack", "Kegs2"},
+        {"impact_sound", "prop", "WoodDeck"},
+        {"impact_sound", "prop", "SteelGrate"},
+        {"impact_sound", "prop", "StoneSlab"},
+        {"impact_sound", "prop", "Puddle"},
+        {"cheer", "crowd", "Crowd"}}},
+      {"level 26: letting go on the climb, into the gully under the kegs", 26, "at 3.7 down D\nat 18.5 up D\n", 26.0,
+       false, 1, 10.0, {{"beer_barrels_fall", "stack", "GullyKegs"}}, "GullyKeg3"},
+      // Every collider of the bike and rider entering a trigger sets its piece off again, so
+      // each piece reports seven times (six for the last wall, taken away as the rider arrives).
+      {"level 27: the road changes ahead of the rider and the block drops behind him", 27,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 50.0, true, 2, 40.0,
+       {{"hide_objs", "by", "Hider1", 7},
+        {"collision_trigger", "piece", "Slab", 7},
+        {"collision_trigger", "piece", "Drawplank", 7},
+        {"collision_trigger", "piece", "Crusher", 7},
+        {"hide_objs", "by", "Hider2", 7},
+        {"collision_trigger", "piece", "RoadSlide", 7}}},
+      {"level 27: letting go on the climb, under the block over the crest", 27,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 26.0 up D\n", 33.0, false, 1, 10.0,
+       {{"collision_trigger", "piece", "Crusher", 7}}, "Crusher"},
+      {"level 28: the decks close the pits and every axe is up as the rider passes", 28, "at 3.7 down D\n", 50.0,
+       true, 2, 40.0,
+       {{"axe_starts", "axe", "Ferry1"},
+        {"axe_starts", "axe", "Ferry5"},
+        {"axe_starts", "axe", "Axes1Axe3"},
+        {"axe_starts", "axe", "Axes2Axe4"},
+        {"axe_starts", "axe", "Axes3Axe5"},
+        {"axe_starts", nullptr, nullptr, 17}}},
+      {"level 28: boosting into the first axes", 28, "at 3.7 down D\nat 20.9 " + boost, 26.0, false, 1, 10.0,
+       {{"axe_starts", "axe", "Axes1Axe3"}}, "Axes1Axe3"},
+      {"level 29: the road pieces and the kicker are up in time on the throttle", 29, "at 3.7 down D\n", 51.0, true, 2,
+       40.0,
+       {{"road_move", nullptr, nullptr, 5},
+        {"road_move", "piece", "Kicker"},
+        {"saw_path_started", "target", "SwingSaw"},
+        {"saw_path_started", "target", "ChaseSaw"}}},
+      {"level 29: boosting to the kicker before it has risen", 29, "at 3.7 down D\nat 22.0 " + boost, 28.0, false, 1,
+       10.0, {{"road_move", "piece", "Kicker"}}, "WidePitSaw3"},
+      {"level 30: the whole block, then the truck carries the bike through the finish", 30,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 60.0, true, 2, 45.0,
+       {{"wood_pile_melts", "pile", "WoodPile"},
+        {"bridge_breaks", "bridge", "Bridge"},
+        {"beer_barrels_fall", "stack", "Kegs1"},
+        {"road_move", nullptr, nullptr, 3},
+        {"axe_starts", nullptr, nullptr, 8},
+        {"hide_objs", "by", "Hider1", 7},
+        {"truck", "state", "carrying"},
+        {"truck", "state", "arrived"}}},
+      {"level 30: boosting to the kicker, over the truck onto the saws", 30,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 46.3 " + boost, 51.0, false, 2, 10.0,
+       {{"truck", "state", "carrying", 0}}, "RoadSaw3"},
   };
 }
 
@@ -215,6 +274,8 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
+// Levels 26-30, authored apart from 21-25; the merge folds them into one range.
+INSTANTIATE_TEST_SUITE_P(LadderSnowToSand, LevelLines, ::testing::Range(26, 31));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
@@ -243,6 +304,15 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
        {"lift", "state", "rise", 5}},
       {"level 20: under the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.6, 250.0,
        {"lift", "state", "rise", 2}},
+      // The kegs over the gully are stacked again and drop again as the rider reaches the lip.
+      {"level 26: under the gully's kegs", 26, "at 3.7 down D\nat 18.5 up D\n", 25.2, 180.0,
+       {"beer_barrels_fall", "stack", "GullyKegs", 2}},
+      // The axes are rebuilt up and still, and start again from their post.
+      {"level 28: into the first axes", 28, "at 3.7 down D\nat 20.9 " + boost, 25.1, 262.0,
+       {"axe_starts", "axe", "Axes1Axe1", 2}},
+      // The kicker is back down in its slot and rises again ahead of the revived rider.
+      {"level 29: onto the saws short of the kicker", 29, "at 3.7 down D\nat 22.0 " + boost, 28.5, 300.0,
+       {"road_move", "piece", "Kicker", 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
