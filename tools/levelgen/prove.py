@@ -129,12 +129,16 @@ def ride(target, line, seconds):
                 r["death"] = e["t"]
             elif ev == "ride" and target.kind == "level":
                 r["x"].append((e["t"], e["x"]))
+                upright = (e.get("angle", 0.0) + 180.0) % 360.0 - 180.0
+                if e.get("touchingGround") and abs(upright) > 100.0 and r["death"] is None and not r["finished"]:
+                    r.setdefault("on_its_back", e["t"])
             elif ev == "race_rider" and e.get("rider") == "Player":
                 r["x"].append((e["t"], e["x"]))
             elif ev == "race_go":
                 r["go"] = e["t"]
             elif ev == "race_crossed":
                 r["crossed"].add(e["rider"])
+                r["last_cross"] = e["t"]
                 if e["rider"] == "Player" and r["death"] is None:
                     r["finished"], r["time"], r["finish_t"] = True, e["t"] - (r["go"] or 0.0), e["t"]
             elif ev == "level_finished" and target.kind == "level" and r["death"] is None:
@@ -154,6 +158,8 @@ def fault_time(r):
     """When a failed ride went wrong: its death, or the moment it stopped getting anywhere."""
     if r["death"] is not None:
         return r["death"]
+    if "on_its_back" in r:
+        return r["on_its_back"]
     xs = r["x"]
     if not xs:
         return None
@@ -167,13 +173,17 @@ def fault_time(r):
 def score(r):
     """Higher is better: any finish beats any failure, a faster finish a slower one; among
     failures, the one that got further and lasted longer."""
-    if r["finished"]:
+    if r["finished"] and "on_its_back" not in r:
         return (1, -r["time"])
+    if "on_its_back" in r:
+        return (0, 0.1 * r["on_its_back"])
     far = max((x for _, x in r["x"]), default=0.0)
     return (0, far + 0.1 * (fault_time(r) or 0.0))
 
 
-FIX_OFFSETS = (0.3, 0.6, 1.0, 1.5, 2.0, 2.6, 3.3)
+# Seconds before the fault a correction starts (negative: after it, for a ride that stalls
+# waiting for an input, such as a guide's time stop).
+FIX_OFFSETS = (-0.4, -0.1, 0.3, 0.6, 1.0, 1.5, 2.0, 2.6, 3.3)
 
 
 def fixes(target, line, at):
@@ -210,7 +220,9 @@ def search(target, seeds, seconds, rounds=6, beam=3, log=print):
         return [tried[l] for l in lines]
 
     def good(r):
-        return r["finished"] and (target.kind == "level" or len(r["crossed"]) == 5)
+        # A bike that slides on along the ground on its back, head clear, is not riding: a
+        # proof made of that would set the pass time by a fault, not by the level.
+        return r["finished"] and "on_its_back" not in r and (target.kind == "level" or len(r["crossed"]) == 5)
 
     frontier = sorted(ride_all(seeds), key=score, reverse=True)
     for rnd in range(rounds + 1):
@@ -294,13 +306,21 @@ def write_proof(target, r, set_pass):
         head = (f"# The proof of race track {target.number}, found by tools/levelgen/prove.py: ridden with "
                 f"--race {target.number} --seed {RACE_SEED}, the player crosses {r['time']:.3f} s after GO and "
                 f"all four AI riders finish.\n"
-                f"# content {track_hash(target.number):016x}\n# seed {RACE_SEED}\n# time {r['time']:.3f}\n")
+                f"# content {track_hash(target.number):016x}\n# seed {RACE_SEED}\n# time {r['time']:.3f}\n"
+                f"# seconds {math.ceil(r['last_cross']) + 2}\n")
     with open(os.path.join(PROOFS, target.stem + ".line"), "w", encoding="utf-8", newline="\n") as f:
         f.write(head + words)
 
 
 def prove(target, args, log=print):
-    seconds = args.seconds or (160.0 if target.kind == "track" else 120.0)
+    if args.seconds:
+        seconds = args.seconds
+    elif target.kind == "track":
+        seconds = 160.0
+    else:
+        # Time to finish a little outside the pass time (so a slow line is still found and
+        # reported), and no more: a stalled ride would otherwise run the whole limit.
+        seconds = target.go + pass_times().get(target.number, 60) + 20.0
     r = search(target, seed_lines(target, args.seed), seconds, rounds=args.rounds, log=log)
     if r is None:
         log(f"{target}: no line found that finishes without a death")
