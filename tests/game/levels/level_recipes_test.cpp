@@ -2,12 +2,14 @@
 // recipes compile to, byte for byte, and a faulty recipe is refused with its file, line and
 // what is wrong, writing nothing.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -110,6 +112,35 @@ TEST_F(Recipes, AFaultyRecipeIsRefusedWithItsLineAndNothingIsWritten) {
     EXPECT_NE(printed.find(recipe.string() + ":" + std::to_string(c.line) + ": "), std::string::npos) << printed;
     EXPECT_NE(printed.find(c.says), std::string::npos) << printed;
     EXPECT_FALSE(fs::exists(dir / "out")) << "a refused recipe writes nothing";
+  }
+}
+
+// A track recipe gets the five riders' grid instead of one spawn point, its own background,
+// and no obstacle group (a race has no revive to re-arm).
+TEST_F(Recipes, ATrackRecipeGetsTheStartGridAndItsBackground) {
+  const fs::path recipe = dir / "track.recipe";
+  std::ofstream(recipe) << "track 31\nbackground Prefabs/PVE/Background/Bg_DuskMeadow\nflat 100\n"
+                           "  checkpoint at=50\nkicker 10 height=2\nlanding 30 drop=2\nfinish\n";
+  std::string printed;
+  ASSERT_EQ(Compile(recipe.string(), dir / "out", printed), 0) << printed;
+  const fs::path doc = dir / "out/Prefabs/PVE/Level/PVE_Level_031.json";
+  ASSERT_TRUE(fs::exists(doc)) << printed;
+  EXPECT_FALSE(fs::exists(dir / "out/Prefabs/Level"));
+  const auto track = nlohmann::json::parse(ReadFile(doc), nullptr, true, /*ignore_comments=*/true);
+  ASSERT_EQ(track["components"].size(), 1u);
+  EXPECT_EQ(track["components"][0]["type"], "TrackBackground");
+  EXPECT_EQ(track["components"][0]["background"], "Prefabs/PVE/Background/Bg_DuskMeadow");
+  std::set<std::string> names;
+  for (const auto& child : track["children"]) names.insert(child["name"].get<std::string>());
+  for (const char* name : {"Ground", "StartWall", "BikeSpawnPosition", "EnemyBlueSpawn", "EnemyPurpleSpawn",
+                           "EnemyYellowSpawn", "EnemyWhiteSpawn", "RevivePoint1", "Finish", "EndWall"}) {
+    EXPECT_EQ(names.count(name), 1u) << name;
+  }
+  // The ground runs left to right, the finish stands on it past the last piece.
+  const auto& points = track["children"][0]["components"][0]["points"];
+  for (size_t i = 1; i < points.size(); ++i) EXPECT_GE(points[i][0].get<double>(), points[i - 1][0].get<double>());
+  for (const auto& child : track["children"]) {
+    if (child["name"] == "Finish") EXPECT_NEAR(child["position"][0].get<double>(), 150.0, 1e-6);
   }
 }
 
