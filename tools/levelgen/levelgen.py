@@ -255,8 +255,11 @@ def piece_stairs(lv, length, s):
 
 
 def piece_loop(lv, length, s):
-    raise ValueError("loops need the ground to cross itself, which a level's single ground line cannot; "
-                     "build one from objects instead")
+    # Tried with a one-sided track: where the way down crosses the way in, the rider's head
+    # comes through the way down from behind and touches it, which is a head hit. A loop
+    # needs its two crossing parts switched on and off by triggers as the bike goes round.
+    raise ValueError("loops need the ground to cross itself, which a level's ground cannot yet "
+                     "(the way in and the way out would have to be switched by triggers)")
 
 
 PIECES = {
