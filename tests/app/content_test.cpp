@@ -171,7 +171,7 @@ TEST_F(ContentAppTest, TheForceObjectSandboxOpensWithLevel922AndLeavesTheProgres
     const char* message;
   };
   const Case refused[] = {
-      {"--level 923", "rampline: --level 923: the game has no sandbox level 923 (sandbox levels: 901, 922, 933, 944)"},
+      {"--level 923", "rampline: --level 923: the game has no sandbox level 923 (sandbox levels: 901, 922, 933, 944, 950-951)"},
       {"--level 500", "--level: 500 is out of range; give a whole number for a level from 1 to 120"},
       {"--level 1000", "--level: 1000 is out of range; give a whole number for a level from 1 to 120"},
   };
