@@ -168,6 +168,17 @@ std::vector<Line> Lines() {
         {"saw_path_started", "target", "ChaseSaw"}}},
       {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
        10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
+
+      // Levels 31-35, on the volcanic background.
+      {"level 31: throttle held, every road piece up out of the lava before the bike", 31, "at 3.7 down D\n", 41.0,
+       true, 2, 33.0,
+       {{"road_move", nullptr, nullptr, 11},
+        {"boost_pad", nullptr, nullptr, 2},
+        {"road_move", "piece", "PieceC"},
+        {"road_move", "piece", "PieceD4"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 31: boosting on the way to the long pit, ahead of its last pieces", 31,
+       "at 3.7 down D\nat 23.0 " + boost, 28.0, false, 2, 10.0, {{"road_move", "piece", "PieceD4"}}, "Lava4"},
   };
 }
 
@@ -215,6 +226,8 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
+// Levels 31-35: their own range until the levels before them join the ladder's.
+INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 32));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
@@ -243,6 +256,10 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
        {"lift", "state", "rise", 5}},
       {"level 20: under the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.6, 250.0,
        {"lift", "state", "rise", 2}},
+      // The long pit's last three pieces sank back under the lava; they rise again ahead of
+      // the revived rider.
+      {"level 31: into the lava of the long pit", 31, "at 3.7 down D\nat 23.0 " + boost, 28.0, 380.0,
+       {"road_move", "piece", "PieceD4", 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
