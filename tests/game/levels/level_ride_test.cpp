@@ -179,6 +179,15 @@ std::vector<Line> Lines() {
         {"hazard_kill", nullptr, nullptr, 0}}},
       {"level 31: boosting on the way to the long pit, ahead of its last pieces", 31,
        "at 3.7 down D\nat 23.0 " + boost, 28.0, false, 2, 10.0, {{"road_move", "piece", "PieceD4"}}, "Lava4"},
+      {"level 32: throttle held under each row of axes as it lifts, sprung over the axes in the road", 32,
+       "at 3.7 down D\n", 49.0, true, 2, 42.0,
+       {{"spring", nullptr, nullptr, 3},
+        {"axe_starts", "axe", "RowAAxe3"},
+        {"axe_starts", "axe", "RowBAxe5"},
+        {"axe_starts", "axe", "RowCAxe7"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 32: boosting into the long row, ahead of its opening", 32, "at 3.7 down D\nat 32.3 " + boost, 37.0,
+       false, 2, 10.0, {{"axe_starts", "axe", "RowCAxe6"}}, "RowCAxe6"},
   };
 }
 
@@ -227,7 +236,7 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
 // Levels 31-35: their own range until the levels before them join the ladder's.
-INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 32));
+INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 33));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
