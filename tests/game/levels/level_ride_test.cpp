@@ -188,6 +188,17 @@ std::vector<Line> Lines() {
         {"hazard_kill", nullptr, nullptr, 0}}},
       {"level 32: boosting into the long row, ahead of its opening", 32, "at 3.7 down D\nat 32.3 " + boost, 37.0,
        false, 2, 10.0, {{"axe_starts", "axe", "RowCAxe6"}}, "RowCAxe6"},
+      // Level 33 first offers a race.
+      {"level 33: throttle held over the breaking bridge, past the drums and over the filled lava trenches", 33,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 46.0, true, 2, 35.0,
+       {{"bridge_breaks", "bridge", "Bridge1"},
+        {"barrel_blown", "barrel", "FuseDrum1"},
+        {"brickthorns_fall", nullptr, nullptr, 4},
+        {"barrels_blown", "group", "OilBarrels"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 33: boosting into the first trench's falling blocks", 33,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 17.5 " + boost, 24.0, false, 1, 10.0,
+       {{"brickthorns_fall", "row", "TrenchBlocks1"}}, "Block(Clone)"},
   };
 }
 
@@ -236,7 +247,7 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
 // Levels 31-35: their own range until the levels before them join the ladder's.
-INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 33));
+INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 34));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
