@@ -199,6 +199,15 @@ std::vector<Line> Lines() {
       {"level 33: boosting into the first trench's falling blocks", 33,
        std::string(kPlayLevel) + "at 4.1 down D\nat 17.5 " + boost, 24.0, false, 1, 10.0,
        {{"brickthorns_fall", "row", "TrenchBlocks1"}}, "Block(Clone)"},
+      {"level 34: throttle held, the zone leaning the bike over the hill, under the wheels, blasted over the lava", 34,
+       "at 3.7 down D\n", 44.0, true, 2, 34.0,
+       {{"lean_zone", nullptr, nullptr, 2},
+        {"semicircle_turns", "piece", "Wheel1"},
+        {"semicircle_turns", "piece", "Wheel2"},
+        {"forward_bomb", nullptr, nullptr, 2},
+        {"fire_ring", nullptr, nullptr, 2}}},
+      {"level 34: leaning back against the zone on the hilltop", 34, "at 3.7 down D\nat 6.5 down S\nat 7.5 up S\n",
+       13.0, false, 0, 10.0, {{"lean_zone", nullptr, nullptr, 2}}, "Ground"},
   };
 }
 
@@ -247,7 +256,7 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
 // Levels 31-35: their own range until the levels before them join the ladder's.
-INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 34));
+INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 35));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
