@@ -208,6 +208,18 @@ std::vector<Line> Lines() {
         {"fire_ring", nullptr, nullptr, 2}}},
       {"level 34: leaning back against the zone on the hilltop", 34, "at 3.7 down D\nat 6.5 down S\nat 7.5 up S\n",
        13.0, false, 0, 10.0, {{"lean_zone", nullptr, nullptr, 2}}, "Ground"},
+      {"level 35: the block's review on the throttle, road piece, axes, lift, wheel, blast and filled trench", 35,
+       "at 3.7 down D\n", 51.0, true, 2, 38.0,
+       {{"road_move", "piece", "Piece"},
+        {"axe_starts", "axe", "AxesAxe6"},
+        {"lift", "state", "throw"},
+        {"semicircle_turns", "piece", "Wheel"},
+        {"forward_bomb"},
+        {"fire_ring"},
+        {"brickthorns_fall", "row", "TrenchBlocks"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 35: boosting into the axes, ahead of their opening", 35, "at 3.7 down D\nat 11.0 " + boost, 16.0, false,
+       0, 10.0, {{"axe_starts", "axe", "AxesAxe6"}}, "AxesAxe6"},
   };
 }
 
@@ -256,7 +268,7 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
 // Levels 31-35: their own range until the levels before them join the ladder's.
-INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 35));
+INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 36));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
@@ -289,6 +301,9 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
       // the revived rider.
       {"level 31: into the lava of the long pit", 31, "at 3.7 down D\nat 23.0 " + boost, 28.0, 380.0,
        {"road_move", "piece", "PieceD4", 2}},
+      // Killed by the axes before the first checkpoint: back at the start, the road piece is
+      // under the lava again and rises, and the axes hang down across the road again.
+      {"level 35: into the axes", 35, "at 3.7 down D\nat 11.0 " + boost, 15.2, 0.0, {"road_move", "piece", "Piece", 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
