@@ -189,9 +189,9 @@ std::vector<Line> Lines() {
       {"level 32: boosting into the long row, ahead of its opening", 32, "at 3.7 down D\nat 32.3 " + boost, 37.0,
        false, 2, 10.0, {{"axe_starts", "axe", "RowCAxe6"}}, "RowCAxe6"},
       // Level 33 first offers a race.
-      {"level 33: throttle held over the breaking bridge, past the drums and over the filled lava trenches", 33,
+      {"level 33: throttle held over the breaking bridges, past the drums and over the filled lava trenches", 33,
        std::string(kPlayLevel) + "at 4.1 down D\n", 46.0, true, 2, 35.0,
-       {{"bridge_breaks", "bridge", "Bridge1"},
+       {{"bridge_breaks", nullptr, nullptr, 3},
         {"barrel_blown", "barrel", "FuseDrum1"},
         {"brickthorns_fall", nullptr, nullptr, 4},
         {"barrels_blown", "group", "OilBarrels"},
