@@ -227,6 +227,57 @@ std::vector<Line> Lines() {
       {"level 30: boosting to the kicker, over the truck onto the saws", 30,
        std::string(kPlayLevel) + "at 4.1 down D\nat 46.3 " + boost, 51.0, false, 2, 10.0,
        {{"truck", "state", "carrying", 0}}, "RoadSaw3"},
+      // Levels 31-35, on the volcanic background.
+      {"level 31: throttle held, every road piece up out of the lava before the bike", 31, "at 3.7 down D\n", 41.0,
+       true, 2, 33.0,
+       {{"road_move", nullptr, nullptr, 11},
+        {"boost_pad", nullptr, nullptr, 2},
+        {"road_move", "piece", "PieceC"},
+        {"road_move", "piece", "PieceD4"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 31: boosting on the way to the long pit, ahead of its last pieces", 31,
+       "at 3.7 down D\nat 23.0 " + boost, 28.0, false, 2, 10.0, {{"road_move", "piece", "PieceD4"}}, "Lava4"},
+      {"level 32: throttle held under each row of axes as it lifts, sprung over the axes in the road", 32,
+       "at 3.7 down D\n", 42.0, true, 2, 35.0,
+       {{"spring", nullptr, nullptr, 3},
+        {"axe_starts", "axe", "RowAAxe3"},
+        {"axe_starts", "axe", "RowBAxe5"},
+        {"axe_starts", "axe", "RowCAxe7"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 32: boosting into the long row, ahead of its opening", 32, "at 3.7 down D\nat 32.3 " + boost, 37.0,
+       false, 2, 10.0, {{"axe_starts", "axe", "RowCAxe6"}}, "RowCAxe6"},
+      // Level 33 first offers a race.
+      {"level 33: throttle held over the breaking bridges, past the drums and over the filled lava trenches", 33,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 46.0, true, 2, 35.0,
+       {{"bridge_breaks", nullptr, nullptr, 3},
+        {"barrel_blown", "barrel", "FuseDrum1"},
+        {"brickthorns_fall", nullptr, nullptr, 4},
+        {"barrels_blown", "group", "OilBarrels"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 33: boosting into the first trench's falling blocks", 33,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 17.5 " + boost, 24.0, false, 1, 10.0,
+       {{"brickthorns_fall", "row", "TrenchBlocks1"}}, "Block(Clone)"},
+      {"level 34: throttle held, the zone leaning the bike over the hill, under the wheels, blasted over the lava", 34,
+       "at 3.7 down D\n", 47.0, true, 2, 37.0,
+       {{"lean_zone", nullptr, nullptr, 2},
+        {"semicircle_turns", "piece", "Wheel1"},
+        {"semicircle_turns", "piece", "Wheel2"},
+        {"forward_bomb", nullptr, nullptr, 2},
+        {"fire_ring", nullptr, nullptr, 2}}},
+      {"level 34: leaning back against the zone on the hilltop", 34, "at 3.7 down D\nat 6.5 down S\nat 7.5 up S\n",
+       13.0, false, 0, 10.0, {{"lean_zone", nullptr, nullptr, 2}}, "Ground"},
+      {"level 35: the block's review on the throttle, road piece, axes, lift, wheel, blast and filled trench", 35,
+       "at 3.7 down D\n", 51.0, true, 2, 38.0,
+       {{"road_move", "piece", "Piece"},
+        {"axe_starts", "axe", "AxesAxe6"},
+        {"lift", "state", "throw"},
+        {"semicircle_turns", "piece", "Wheel"},
+        {"forward_bomb"},
+        {"fire_ring"},
+        {"brickthorns_fall", "row", "TrenchBlocks"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 35: boosting into the axes, ahead of their opening", 35, "at 3.7 down D\nat 11.0 " + boost, 16.0, false,
+       0, 10.0, {{"axe_starts", "axe", "AxesAxe6"}}, "AxesAxe6"},
   };
 }
 
@@ -276,6 +327,8 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
 INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
 // Levels 26-30, authored apart from 21-25; the merge folds them into one range.
 INSTANTIATE_TEST_SUITE_P(LadderSnowToSand, LevelLines, ::testing::Range(26, 31));
+// Levels 31-35: their own range until the levels before them join the ladder's.
+INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 36));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
@@ -313,6 +366,13 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
       // The kicker is back down in its slot and rises again ahead of the revived rider.
       {"level 29: onto the saws short of the kicker", 29, "at 3.7 down D\nat 22.0 " + boost, 28.5, 300.0,
        {"road_move", "piece", "Kicker", 2}},
+      // The long pit's last three pieces sank back under the lava; they rise again ahead of
+      // the revived rider.
+      {"level 31: into the lava of the long pit", 31, "at 3.7 down D\nat 23.0 " + boost, 28.0, 380.0,
+       {"road_move", "piece", "PieceD4", 2}},
+      // Killed by the axes before the first checkpoint: back at the start, the road piece is
+      // under the lava again and rises, and the axes hang down across the road again.
+      {"level 35: into the axes", 35, "at 3.7 down D\nat 11.0 " + boost, 15.2, 0.0, {"road_move", "piece", "Piece", 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
