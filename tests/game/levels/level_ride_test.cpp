@@ -168,6 +168,40 @@ std::vector<Line> Lines() {
         {"saw_path_started", "target", "ChaseSaw"}}},
       {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
        10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
+
+      // Levels 21-25, on snow: the moving mechanisms and the breakables. Level 21 and 24
+      // first offer a race.
+      {"level 21: throttle held, every road piece in place as the rider gets to it", 21,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 50.0, true, 2, 40.0,
+       {{"road_move", nullptr, nullptr, 5}, {"road_move", "piece", "Piece3"}, {"road_move", "piece", "Piece4"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 21: boosting to the pit whose piece slides out of the far bank", 21,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 24.0 " + boost, 29.0, false, 2, 10.0,
+       {{"road_move", "piece", "Piece3"}}, "Pit3Saw2"},
+      {"level 22: throttle held, each platform carrying the bike over its pit", 22, "at 3.7 down D\n", 50.0, true, 2,
+       40.0, {{"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 22: boosting, off the front of a platform that has not crossed", 22, "at 3.7 down D\nat 20.0 " + boost,
+       29.0, false, 1, 10.0, {}, "Pit3Saw9"},
+      // At speed the bridges hold and the props drop their logs behind the rider.
+      {"level 23: throttle held over every bridge and past the log piles", 23, "at 3.7 down D\n", 51.0, true, 2, 40.0,
+       {{"bridge_breaks", nullptr, nullptr, 0},
+        {"wood_pile_melts", "pile", "WoodPile1", 2},
+        {"wood_pile_melts", "pile", "WoodPile3", 3}}},
+      {"level 23: off the throttle at the foot of the climb, crawling onto the crest bridge", 23,
+       "at 3.7 down D\nat 23.0 up D\n", 34.0, false, 1, 10.0, {{"bridge_breaks", "bridge", "CrestBridge"}},
+       "CrestBridgeSaw3"},
+      {"level 24: throttle held, under every axe while it is up", 24, std::string(kPlayLevel) + "at 4.1 down D\n",
+       52.0, true, 2, 40.0, {{"axe_starts", nullptr, nullptr, 20}, {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 24: boosting into the third row as an axe comes down", 24,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 21.8 " + boost, 27.0, false, 2, 10.0, {}, "Axe2"},
+      // The plank's trigger answers each of the rider's colliders that comes in, seven of them.
+      {"level 25: the block in review, on the throttle", 25, "at 3.7 down D\n", 58.0, true, 2, 45.0,
+       {{"road_move", "piece", "Piece"},
+        {"collision_trigger", "piece", "Plank", 7},
+        {"semicircle_turns", "piece", "WheelStart"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 25: boosting on the way to the axes", 25, "at 3.7 down D\nat 28.0 " + boost, 36.0, false, 1, 10.0, {},
+       "Axe1"},
   };
 }
 
@@ -214,7 +248,7 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
   EXPECT_GE(rows, 2) << "a line and at least one mistake";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 26));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
@@ -243,6 +277,10 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
        {"lift", "state", "rise", 5}},
       {"level 20: under the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.6, 250.0,
        {"lift", "state", "rise", 2}},
+      // The piece had slid out of its bank behind the dead rider; it is back inside and slides
+      // out again in front of the revived one.
+      {"level 21: onto the saws of the pit whose piece came too late", 21,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 24.0 " + boost, 29.2, 360.0, {"road_move", "piece", "Piece3", 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
