@@ -38,12 +38,14 @@ void AxeArt::Awake() {
   AddBox(m, {-0.12f, 0.0f}, {0.12f, length}, ColorFromHex(0x4A5260), 0.0f);
   AddBolt(m, {0.0f, length}, 0.28f, ColorFromHex(0x2B2F36), -0.01f);
   AddBolt(m, {0.0f, length}, 0.1f, ColorFromHex(0xB8C2CF), -0.011f);
-  // Two crescent blades either side of the arm's end, edges lit.
+  // Two crescent blades either side of the arm's end, edges lit. The back of each blade is
+  // an arc about a centre on the far side of the arm, so it stays inside the cutting edge:
+  // an outline that crossed itself would not fill.
   const float s = bladeSize;
   for (float side : {-1.0f, 1.0f}) {
     std::vector<glm::vec2> outline;
     for (int i = 0; i <= 10; ++i) outline.push_back(OnCircle({0.0f, 0.0f}, s, side > 0 ? -60.0f + 12.0f * i : 240.0f - 12.0f * i));
-    for (int i = 10; i >= 0; --i) outline.push_back(OnCircle({side * s * 0.35f, 0.0f}, s * 0.7f, side > 0 ? -50.0f + 10.0f * i : 230.0f - 10.0f * i));
+    for (int i = 10; i >= 0; --i) outline.push_back(OnCircle({-side * s * 0.35f, 0.0f}, s * 0.7f, side > 0 ? -50.0f + 10.0f * i : 230.0f - 10.0f * i));
     engine::shapes::AddPolygon(m, outline, color, -0.02f);
     std::vector<glm::vec2> edge;
     for (int i = 0; i <= 10; ++i) edge.push_back(OnCircle({0.0f, 0.0f}, s, side > 0 ? -60.0f + 12.0f * i : 240.0f - 12.0f * i));

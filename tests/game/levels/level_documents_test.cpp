@@ -67,13 +67,18 @@ class LevelDocumentTest : public LevelBuildFixture {
 TEST_F(LevelDocumentTest, EachLevelBuildsWithSpawnCheckpointsAndFinishInOrderOnTheGround) {
   struct Case {
     int id;
-    const char* background;  // levels 1-10 ride on grass, 11-19 on sand, 20 on snow
+    const char* background;
+  };
+  // Grass to 10, sand to 19, snow to 29, sand again at 30, then the volcano to 40.
+  auto background = [](int id) {
+    if (id <= 10) return "Bg_Grass(Clone)";
+    if (id <= 19 || id == 30) return "Bg_Sand(Clone)";
+    if (id <= 29) return "Bg_Snow(Clone)";
+    return "Bg_Volcanic(Clone)";
   };
   std::vector<Case> levels;
-  for (int id : LevelConfig::LevelsWithContent()) {
-    levels.push_back({id, id <= 10 ? "Bg_Grass(Clone)" : id <= 19 ? "Bg_Sand(Clone)" : "Bg_Snow(Clone)"});
-  }
-  ASSERT_EQ(levels.size(), 20u) << "every authored level is checked";
+  for (int id : LevelConfig::LevelsWithContent()) levels.push_back({id, background(id)});
+  ASSERT_EQ(levels.size(), 35u) << "every authored level is checked";
   for (const Case& c : levels) {
     const int id = c.id;
     SCOPED_TRACE("level " + std::to_string(id));

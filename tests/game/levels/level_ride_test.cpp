@@ -169,6 +169,39 @@ std::vector<Line> Lines() {
       {"level 20: boosting on the way to the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.0, false, 1,
        10.0, {{"hazard_kill", "hazard", "SwingSaw"}}},
 
+      // Levels 21-25, on snow: the moving mechanisms and the breakables. Level 21 and 24
+      // first offer a race.
+      {"level 21: throttle held, every road piece in place as the rider gets to it", 21,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 50.0, true, 2, 40.0,
+       {{"road_move", nullptr, nullptr, 5}, {"road_move", "piece", "Piece3"}, {"road_move", "piece", "Piece4"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 21: boosting to the pit whose piece slides out of the far bank", 21,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 24.0 " + boost, 29.0, false, 2, 10.0,
+       {{"road_move", "piece", "Piece3"}}, "Pit3Saw2"},
+      {"level 22: throttle held, each platform carrying the bike over its pit", 22, "at 3.7 down D\n", 50.0, true, 2,
+       40.0, {{"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 22: boosting, off the front of a platform that has not crossed", 22, "at 3.7 down D\nat 20.0 " + boost,
+       29.0, false, 1, 10.0, {}, "Pit3Saw9"},
+      // At speed the bridges hold and the props drop their logs behind the rider.
+      {"level 23: throttle held over every bridge and past the log piles", 23, "at 3.7 down D\n", 51.0, true, 2, 40.0,
+       {{"bridge_breaks", nullptr, nullptr, 0},
+        {"wood_pile_melts", "pile", "WoodPile1", 2},
+        {"wood_pile_melts", "pile", "WoodPile3", 3}}},
+      {"level 23: off the throttle at the foot of the climb, crawling onto the crest bridge", 23,
+       "at 3.7 down D\nat 23.0 up D\n", 34.0, false, 1, 10.0, {{"bridge_breaks", "bridge", "CrestBridge"}},
+       "CrestBridgeSaw3"},
+      {"level 24: throttle held, under every axe while it is up", 24, std::string(kPlayLevel) + "at 4.1 down D\n",
+       52.0, true, 2, 40.0, {{"axe_starts", nullptr, nullptr, 20}, {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 24: boosting into the third row as an axe comes down", 24,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 21.8 " + boost, 27.0, false, 2, 10.0, {}, "Axe2"},
+      // The plank's trigger answers each of the rider's colliders that comes in, seven of them.
+      {"level 25: the block in review, on the throttle", 25, "at 3.7 down D\n", 58.0, true, 2, 45.0,
+       {{"road_move", "piece", "Piece"},
+        {"collision_trigger", "piece", "Plank", 7},
+        {"semicircle_turns", "piece", "WheelStart"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 25: boosting on the way to the axes", 25, "at 3.7 down D\nat 28.0 " + boost, 36.0, false, 1, 10.0, {},
+       "Axe1"},
       // Levels 26-30: barrels and kegs, pieces that change the road, decks and axes, road
       // pieces among the blades, and the block in one ride ending on the truck (30 on sand).
       {"level 26: through the barrels and under the kegs on the throttle", 26, "at 3.7 down D\n", 48.0, true, 2,
@@ -324,27 +357,23 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
   EXPECT_GE(rows, 2) << "a line and at least one mistake";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 21));
-// Levels 26-30, authored apart from 21-25; the merge folds them into one range.
-INSTANTIATE_TEST_SUITE_P(LadderSnowToSand, LevelLines, ::testing::Range(26, 31));
-// Levels 31-35: their own range until the levels before them join the ladder's.
-INSTANTIATE_TEST_SUITE_P(Volcanic, LevelLines, ::testing::Range(31, 36));
+INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 36));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
 // rider, and no lift, trapdoor or saw left spent strands the ride.
-TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
+struct ReviveCase {
+  const char* what;
+  int level;
+  std::string mistake;  // ends in a death
+  double reviveAt;      // the revive offer is up by then
+  double revivedAtX;    // the checkpoint the rider comes back at, world x
+  Seen again;           // goes off once before the death and once after the revive
+};
+
+std::vector<ReviveCase> ReviveCases() {
   const std::string boost = "tap LevelRoot(Clone)/Canvas/InputPanel/Gas\n";
-  const std::string revive = "tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n";
-  struct Case {
-    const char* what;
-    int level;
-    std::string mistake;  // ends in a death
-    double reviveAt;      // the revive offer is up by then
-    double revivedAtX;    // the checkpoint the rider comes back at, world x
-    Seen again;           // goes off once before the death and once after the revive
-  };
-  const Case cases[] = {
+  return {
       // Both decks rose before the death; the last one is down again and rises under the bike.
       {"level 8: boosted onto the last deck before it rose", 8, "at 3.7 down D\nat 23.9 " + boost, 29.2, 389.3,
        {"lift_up_or_down", nullptr, nullptr, 3}},
@@ -357,6 +386,10 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
        {"lift", "state", "rise", 5}},
       {"level 20: under the swinging saw", 20, "at 3.7 down D\nat 25.3 " + boost, 30.6, 250.0,
        {"lift", "state", "rise", 2}},
+      // The piece had slid out of its bank behind the dead rider; it is back inside and slides
+      // out again in front of the revived one.
+      {"level 21: onto the saws of the pit whose piece came too late", 21,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 24.0 " + boost, 29.2, 360.0, {"road_move", "piece", "Piece3", 2}},
       // The kegs over the gully are stacked again and drop again as the rider reaches the lip.
       {"level 26: under the gully's kegs", 26, "at 3.7 down D\nat 18.5 up D\n", 25.2, 180.0,
        {"beer_barrels_fall", "stack", "GullyKegs", 2}},
@@ -374,23 +407,34 @@ TEST_F(LevelRide, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
       // under the lava again and rises, and the axes hang down across the road again.
       {"level 35: into the axes", 35, "at 3.7 down D\nat 11.0 " + boost, 15.2, 0.0, {"road_move", "piece", "Piece", 2}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string script =
-        c.mistake + "at " + std::to_string(c.reviveAt) + " " + revive + "at " + std::to_string(c.reviveAt + 0.6) +
-        " down D\n";
-    const RunResult run = RideLevel(c.level, script, c.reviveAt + 45.0);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(Count("player_die"), 1);
-    const auto revived = Events("revived");
-    ASSERT_EQ(revived.size(), 1u);
-    // The rider root is scaled by 1.5: the put-back point is the checkpoint's x over 1.5.
-    EXPECT_NEAR(revived[0]["x"].get<double>(), c.revivedAtX / 1.5, 1e-3);
-    EXPECT_EQ(Count(c.again.event, c.again.key, c.again.value), c.again.count);
-    const auto finished = Events("level_finished");
-    ASSERT_EQ(finished.size(), 1u) << "the ride goes on to the line";
-    EXPECT_EQ(finished[0]["level"], c.level);
-  }
 }
+
+// One test a ride, so the rides run side by side and each stays short under the sanitizers.
+class LevelRevive : public LevelRide, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LevelRevive, ARevivedRiderRidesOnToTheFinishPastWhatTheReviveRearmed) {
+  const std::string revive = "tap LevelRoot(Clone)/Canvas/RevivePanel/Card/ReviveBtn\n";
+  const ReviveCase c = ReviveCases().at(GetParam());
+  SCOPED_TRACE(c.what);
+  const std::string script =
+      c.mistake + "at " + std::to_string(c.reviveAt) + " " + revive + "at " + std::to_string(c.reviveAt + 0.6) +
+      " down D\n";
+  const RunResult run = RideLevel(c.level, script, c.reviveAt + 45.0);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count("player_die"), 1);
+  const auto revived = Events("revived");
+  ASSERT_EQ(revived.size(), 1u);
+  // The rider root is scaled by 1.5: the put-back point is the checkpoint's x over 1.5.
+  EXPECT_NEAR(revived[0]["x"].get<double>(), c.revivedAtX / 1.5, 1e-3);
+  EXPECT_EQ(Count(c.again.event, c.again.key, c.again.value), c.again.count);
+  const auto finished = Events("level_finished");
+  ASSERT_EQ(finished.size(), 1u) << "the ride goes on to the line";
+  EXPECT_EQ(finished[0]["level"], c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ladder, LevelRevive, ::testing::Range<std::size_t>(0, ReviveCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return "Level" + std::to_string(ReviveCases().at(info.param).level);
+                         });
 
 }  // namespace
