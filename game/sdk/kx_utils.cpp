@@ -190,6 +190,8 @@ void KxUtils::StartSwitchedOn() {
   }
   showLog("本地配置文件：" + configJsonData.dump(-1, ' ', false, KxJson::error_handler_t::replace));
   adManager = KxAdManager::Create();
+  // Ad events a dead server never took before the last exit go out with this run's.
+  KxGameAnalytics::restoreEventAdQueue();
   if (PlatUtils::isAndroid()) {
     showLog("当前平台为：Android");
     kxTool = std::make_shared<KxToolNativeAndroid>();
@@ -631,4 +633,5 @@ void KxUtils::ResetStaticState() {
   localConfigFile_.clear();
   _privacyWidget.Reset();
   _moreGamesWidget.Reset();
+  _crossPromotionWidget.Reset();
 }
