@@ -115,7 +115,7 @@ void MainPanel::ShowAd() {
       KxUtils::adManager->showBannerAd(KxAdLocation::Home);
       KxUtils::showPrivacyWidget(KxAdParame(&p->transform(), -1, 150, 0, -1));
       KxUtils::showMoreGamesWidget(KxAdParame(&p->transform(), 0, -1, -1, 250, 0.8f));
-      KxUtils::showCrossPromotionWidget(KxAdParame(&p->transform(), 0, 150, -1, -1));
+      KxUtils::showCrossPromotionWidget(KxAdParame(&p->transform(), -1, 280, 12, -1));
     } catch (const std::exception& e) {
       engine::Log::Warningf("MainPanel: the home widgets failed: {}", e.what());
     }

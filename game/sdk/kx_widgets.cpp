@@ -251,7 +251,7 @@ engine::TemplatePtr CrossPromotion() {
     ad_art::Poster(art, 3);
     engine::GameObject& title = ad_art::Rect("TxtTitle", bg, {0, 0.24f}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {-8, 0})->gameObject();
     auto* text = title.AddComponent<engine::Text>();
-    text->fontSize = 24;
+    text->fontSize = 20;  // "Rampline 专业版" and "Rampline Pro" both fit the tile
     text->color = engine::Color(1.0f);
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
