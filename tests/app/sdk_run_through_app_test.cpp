@@ -204,4 +204,32 @@ TEST_F(SdkRunThroughTest, OnAndroidSimTheHostRecordsTheRoundsCallsInOrder) {
   EXPECT_EQ(offPlayed.storedCoins, played.storedCoins);
 }
 
+TEST_F(SdkRunThroughTest, TheMenusCrossPromotionIconReportsItsClickAsACustomEventAndIsAbsentWhenOff) {
+  LocalHttpServer server;
+  server.Answer("/as/login/v2", 200, R"({"code":0,"data":{"uid":7}})");
+  server.Answer("/ae/event", 200, R"({"code":0})");
+  Write("configs.json", R"({"other": {"vr_app_id": "rampline-test"},
+      "test": {"show_log_to_console": true, "is_cross_promotion": true, "cross_promotion_game_id": "rampline-pro"}})");
+  const std::string args = "--sdk-config " + Path("configs.json") + " --sdk-server " + server.base() + " --seconds 5";
+  const std::string tap = "at 3.0 tap Canvas/MainPanel/RecommentIcon(Clone)/BackGround/BtnDownLoad\n";
+  const RunResult on = Play("--sdk on " + args, tap);
+  ASSERT_EQ(on.exitCode, 0) << on.output;
+  const auto seen = server.seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].path, "/as/login/v2");
+  EXPECT_EQ(seen[1].path, "/ae/event");
+  const Json data = Json::parse(seen[1].data);
+  const std::string uuid = data["uuid"];
+  EXPECT_EQ(seen[1].data, R"({"event_key":"点击了互推","event_type":2,"event_value_type":0,"app_id":"rampline-test",)"
+                          R"("sdk_version":"1.0.8","app_type":3,"country":"CN","uuid":")" +
+                              uuid + R"(","uid":7,"is_aes":false})");
+  EXPECT_NE(RunLog().find("跳转到小游戏 #gameId：rampline-pro"), std::string::npos);
+
+  server.Clear();
+  const RunResult off = Play("--sdk off " + args, tap);
+  EXPECT_NE((off.output + RunLog()).find("no active object at \"Canvas/MainPanel/RecommentIcon(Clone)"), std::string::npos)
+      << "no icon on the menu with the services off";
+  EXPECT_TRUE(server.seen().empty());
+}
+
 }  // namespace
