@@ -232,4 +232,47 @@ TEST_F(SdkRunThroughTest, TheMenusCrossPromotionIconReportsItsClickAsACustomEven
   EXPECT_TRUE(server.seen().empty());
 }
 
+TEST_F(SdkRunThroughTest, AdEventsTheServerRefusedGoOutWithTheNextRunsOnes) {
+  LocalHttpServer server;
+  server.Answer("/as/login/v2", 200, R"({"code":0,"data":{"uid":7}})");
+  server.Answer("/ae/ad", 200, R"({"code":1})");
+  Write("configs.json", R"({"other": {"vr_app_id": "rampline-test"}, "test": {}})");
+  // Both runs keep the same preference store, as two launches of the game do.
+  const std::string args = "--headless --sdk on --sdk-config " + Path("configs.json") + " --sdk-server " + server.base() +
+                           " --prefs " + Path("kept_prefs") + " --seconds 12";
+  auto uploaded = [&] {
+    std::vector<std::vector<std::int64_t>> uploads;  // the events' times, per upload
+    for (const auto& s : server.seen()) {
+      if (s.path != "/ae/ad") continue;
+      uploads.emplace_back();
+      for (const Json& e : Json::parse(Json::parse(s.data)["ad_data"].get<std::string>())) {
+        EXPECT_EQ(e["ad_type"], 1);
+        uploads.back().push_back(e["time"]);
+      }
+    }
+    return uploads;
+  };
+  ASSERT_EQ(Run(args).exitCode, 0);
+  const auto refused = uploaded();
+  ASSERT_EQ(refused.size(), 1u) << "one tick of the upload in 12 s";
+  ASSERT_EQ(refused[0].size(), 1u) << "the menu's banner";
+
+  server.Clear();
+  server.Answer("/ae/ad", 200, R"({"code":0})");
+  const std::int64_t secondRun = NowMs();
+  ASSERT_EQ(Run(args).exitCode, 0);
+  const auto taken = uploaded();
+  ASSERT_EQ(taken.size(), 1u);
+  ASSERT_EQ(taken[0].size(), 2u) << "the first run's banner, then this run's";
+  EXPECT_EQ(taken[0][0], refused[0][0]) << "with the time it was shown";
+  EXPECT_GE(taken[0][1], secondRun);
+
+  // Taken: a third run has nothing left over to send.
+  server.Clear();
+  ASSERT_EQ(Run(args).exitCode, 0);
+  const auto third = uploaded();
+  ASSERT_EQ(third.size(), 1u);
+  EXPECT_EQ(third[0].size(), 1u);
+}
+
 }  // namespace
