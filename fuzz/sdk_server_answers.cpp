@@ -2,7 +2,9 @@
 // body through ParseServerAnswer, the login's handling of it and the ad-event upload's. A
 // second reading by the JSON library alone decides what each must do: the user id and the
 // configuration change only for {"code": 0, ...} with an integer uid that fits and an
-// "app_data" object, and the queue loses its first entries only for code 0.
+// "app_data" object, and the queue loses its first entries only for code 0. The same text
+// is also read as the ad-event queue stored across a restart: never more than the bound,
+// and every event read comes back the same through its stored form.
 
 #include <memory>
 #include <optional>
@@ -66,6 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(!KxGameAnalytics::isProcessQueue, shown);
   FUZZ_CHECK(KxGameAnalytics::eventAdList.size() == (answer.ok() ? 1u : 3u), shown);
   fuzz::Note(answer.ok() ? "code 0" : answer.json ? "object, refused" : "not an object");
+
+  const std::vector<EventAdInfo> stored = KxGameAnalytics::ReadStoredAdQueue(text);
+  FUZZ_CHECK(stored.size() <= KxGameAnalytics::kMaxQueuedAdEvents, shown);
+  for (const EventAdInfo& e : stored) {
+    const auto again = EventAdInfo::FromJsonData(e.toJsonData());
+    FUZZ_CHECK(again && again->toJsonData() == e.toJsonData(), shown);
+  }
+  if (!stored.empty()) fuzz::Note("stored ad events");
   KxUtils::ResetStaticState();
   return 0;
 }

@@ -103,14 +103,23 @@ void MainPanel::ShowNotice() {
 }
 
 void MainPanel::ShowAd() {
-  // The services never stop the menu: whatever they raise is dropped here.
-  try {
-    KxUtils::adManager->showBannerAd(KxAdLocation::Home);
-    KxUtils::showPrivacyWidget(KxAdParame(&transform(), -1, 150, 0, -1));
-    KxUtils::showMoreGamesWidget(KxAdParame(&transform(), 0, -1, -1, 250, 0.8f));
-  } catch (const std::exception& e) {
-    engine::Log::Warningf("MainPanel: the home widgets failed: {}", e.what());
-  }
+  // The first menu of a run usually opens before the services' login is answered: its
+  // banner and widgets then come at server init (at once when the services are already up
+  // or off), if the menu is still showing.
+  const engine::Ref<MainPanel> self(this);
+  KxUtils::registerServerInitEvent([self] {
+    MainPanel* p = self.Get();
+    if (!p || !p->gameObject().activeInHierarchy()) return;
+    // The services never stop the menu: whatever they raise is dropped here.
+    try {
+      KxUtils::adManager->showBannerAd(KxAdLocation::Home);
+      KxUtils::showPrivacyWidget(KxAdParame(&p->transform(), -1, 150, 0, -1));
+      KxUtils::showMoreGamesWidget(KxAdParame(&p->transform(), 0, -1, -1, 250, 0.8f));
+      KxUtils::showCrossPromotionWidget(KxAdParame(&p->transform(), -1, 280, 12, -1));
+    } catch (const std::exception& e) {
+      engine::Log::Warningf("MainPanel: the home widgets failed: {}", e.what());
+    }
+  });
 }
 
 void MainPanel::PlayBtnClick() {

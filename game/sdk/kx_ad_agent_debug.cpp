@@ -2,12 +2,29 @@
 
 #include <fmt/format.h>
 
+#include "game/sdk/kx_game_analytics.h"
 #include "game/sdk/kx_timer.h"
 #include "game/sdk/kx_utils.h"
 
 namespace {
 
 KxUtils* Facade() { return KxUtils::instance.Get(); }
+
+// The imitation ads stand in for a network's: each show is reported as one would be, a
+// widget that could not be made (no "Canvas" in the scene) as a failed show.
+void ReportShow(VrAdType type, engine::GameObject* shown) {
+  KxGameAnalytics::EventAd(type, shown ? VrAdStatus::SHOW_SUCCESS : VrAdStatus::SHOW_FAIL);
+}
+
+void ShowBanner() {
+  KxUtils* f = Facade();
+  ReportShow(VrAdType::BANNER, f ? f->createNativeBanner() : nullptr);
+}
+
+void ShowIcon(const KxAdParame& param) {
+  KxUtils* f = Facade();
+  ReportShow(VrAdType::NATIVE_ICON, f ? f->createNativeIcon(param) : nullptr);
+}
 
 }  // namespace
 
@@ -43,7 +60,7 @@ void KxAdAgentDebug::showBannerAd(const KxAdParame& param) {
     hideBannerAd();
     return;
   }
-  if (KxUtils* f = Facade()) f->createNativeBanner();
+  ShowBanner();
   if (refreshBannerTimer >= 0) KxTimer::ClearTimer(refreshBannerTimer);
   refreshBannerTimer = -1;
   const int period = KxUtils::getConfigIntValue("banner_refresh_time", -1);
@@ -53,7 +70,7 @@ void KxAdAgentDebug::showBannerAd(const KxAdParame& param) {
         static_cast<float>(period),
         [period] {
           KxUtils::showLog(fmt::format("定时{}秒刷新Banner！", period));
-          if (KxUtils* f = Facade()) f->createNativeBanner();
+          ShowBanner();
         },
         -1);
   }
@@ -72,7 +89,8 @@ void KxAdAgentDebug::showIntersititialAd(const KxAdParame& param) {
     KxUtils::showLog("当前位置不显示插屏！");
     return;
   }
-  if (KxUtils* f = Facade()) f->createNativeIntersitial();
+  KxUtils* f = Facade();
+  ReportShow(VrAdType::INTERSTITIAL, f ? f->createNativeIntersitial() : nullptr);
 }
 
 void KxAdAgentDebug::showReardVideo(const RewardVideoCallBack* callback) {
@@ -80,7 +98,7 @@ void KxAdAgentDebug::showReardVideo(const RewardVideoCallBack* callback) {
 }
 
 engine::GameObject* KxAdAgentDebug::showNativeIcon(const KxAdParame& param) {
-  if (KxUtils* f = Facade()) f->createNativeIcon(param);
+  ShowIcon(param);
   if (refreshIconTimer >= 0) KxTimer::ClearTimer(refreshIconTimer);
   refreshIconTimer = -1;
   int period = KxUtils::getConfigIntValue("native_icon_refresh_time", 15);
@@ -93,7 +111,7 @@ engine::GameObject* KxAdAgentDebug::showNativeIcon(const KxAdParame& param) {
       static_cast<float>(period),
       [period, param] {
         KxUtils::showLog(fmt::format("定时{}秒刷新ICON！", period));
-        if (KxUtils* f = Facade()) f->createNativeIcon(param);
+        ShowIcon(param);
       },
       -1);
   return nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "game/sdk/kx_ad_agent_debug.h"
 #include "game/sdk/kx_ad_agent_native_android.h"
+#include "game/sdk/kx_game_analytics.h"
 #include "game/sdk/kx_timer.h"
 #include "game/sdk/kx_utils.h"
 #include "game/sdk/plat_utils.h"
@@ -14,6 +15,25 @@ namespace {
 
 // Off means off for the whole run: nothing is shown, nothing is asked of an agent.
 bool Live() { return KxUtils::openAd; }
+
+// The callback with its outcome reported first: a grant as REWARD_SUCCESS, a failure as
+// REWARD_FAIL carrying the message. Whichever agent answers (at once in the editor, the
+// host's answer on the phone), the report follows the outcome the player got.
+RewardVideoCallBack Reported(const RewardVideoCallBack& cb) {
+  auto onSuccess = cb.onSuccess;
+  auto onFail = cb.onFail;
+  return RewardVideoCallBack(
+      [onSuccess] {
+        KxGameAnalytics::EventAd(VrAdType::REWARD_VIDEO, VrAdStatus::REWARD_SUCCESS);
+        if (onSuccess) onSuccess();
+      },
+      [onFail](const std::string& msg) {
+        AdEventParameter why("");
+        why.msg = msg;
+        KxGameAnalytics::EventAdWithObj(VrAdType::REWARD_VIDEO, VrAdStatus::REWARD_FAIL, why);
+        if (onFail) onFail(msg);
+      });
+}
 
 class AbsentAdManager final : public KxAdManager {
  public:
@@ -126,8 +146,12 @@ void KxAdManager::showReardVideoAd(std::optional<RewardVideoCallBack> callback) 
     return;
   }
   // A request without a callback leaves the pending one to receive the host's answer.
-  if (callback) rewardVideoCallBackObj = callback;
-  if (adAgent) adAgent->showReardVideo(callback ? &*callback : nullptr);
+  std::optional<RewardVideoCallBack> reported;
+  if (callback) reported = Reported(*callback);
+  if (reported) rewardVideoCallBackObj = reported;
+  if (!adAgent) return;
+  KxGameAnalytics::EventAd(VrAdType::REWARD_VIDEO, VrAdStatus::REQUEST);
+  adAgent->showReardVideo(reported ? &*reported : nullptr);
 }
 
 engine::GameObject* KxAdManager::showNativeIconAd(const KxAdParame& param) {

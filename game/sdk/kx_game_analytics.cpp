@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -76,14 +77,43 @@ std::optional<int> LevelStatusNumber(std::string_view status) {
   return std::nullopt;
 }
 
+// The queue as it stands, in the preference store, so that a restart does not lose it.
+void SaveAdQueue() {
+  KxJson events = KxJson::array();
+  for (const EventAdInfo& e : KxGameAnalytics::eventAdList) events.push_back(e.toJsonData());
+  KXLocalStorage::setStringItem(KxConstant::ST_KEY_AD_EVENTS, JsonText(events));
+}
+
 void QueueAdEvent(EventAdInfo info) {
   if (!KxUtils::openAd || !KxGameAnalytics::checkSwitch()) return;
+  // The phone's host shows the ads and reports them itself; nothing would ever upload a
+  // queue there (the upload follows an HTTP login), so it is not kept.
+  if (PlatUtils::isAndroid()) return;
+  KxGameAnalytics::restoreEventAdQueue();
   if (KxGameAnalytics::eventAdList.size() >= KxGameAnalytics::kMaxQueuedAdEvents) {
     // The oldest entries may be in flight; the newest is the one that can go.
     AnalyticsLog(fmt::format("广告事件队列已满，丢弃新事件 #length={}", KxGameAnalytics::eventAdList.size()));
     return;
   }
+  AnalyticsLog(fmt::format("广告事件入队：#type={} #status={}", static_cast<int>(info.type()),
+                           static_cast<int>(info.status())));
   KxGameAnalytics::eventAdList.push_back(std::move(info));
+  SaveAdQueue();
+}
+
+std::optional<int> SmallInt(const KxJson& j, std::string_view key) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+  const auto v = it->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), 1u << 20))
+                                          : it->get<std::int64_t>();
+  if (v < 0 || v > 1000) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<std::string> TextOf(const KxJson& j, std::string_view key) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
 }
 
 }  // namespace
@@ -117,6 +147,47 @@ KxJson EventAdInfo::toJsonData() const {
     KxUtils::showLog(std::string("EventAdInfo toJsonData erro msg =") + e.what(), KxLogType::Error);
     return KxJson::object();
   }
+}
+
+std::optional<EventAdInfo> EventAdInfo::FromJsonData(const KxJson& j) {
+  if (!j.is_object()) return std::nullopt;
+  const auto type = SmallInt(j, "ad_type");
+  const auto status = SmallInt(j, "ad_status");
+  const auto t = j.find("time");
+  if (!type || !status || t == j.end() || !t->is_number_integer()) return std::nullopt;
+  if (t->is_number_unsigned() && t->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    return std::nullopt;
+  }
+  std::optional<AdEventParameter> parameter;
+  if (const auto info = j.find("ad_info"); info != j.end()) {
+    if (!info->is_object()) return std::nullopt;
+    const auto adId = TextOf(*info, "adId");
+    if (!adId) return std::nullopt;
+    AdEventParameter p(*adId);
+    if (const auto c = info->find("code"); c != info->end()) {
+      if (!c->is_number_integer()) return std::nullopt;
+      if (c->is_number_unsigned() && c->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
+      }
+      const auto v = c->get<std::int64_t>();
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+      p.code = static_cast<int>(v);
+    }
+    if (info->contains("msg")) {
+      const auto m = TextOf(*info, "msg");
+      if (!m) return std::nullopt;
+      p.msg = *m;
+    }
+    if (info->contains("tag")) {
+      const auto g = TextOf(*info, "tag");
+      if (!g) return std::nullopt;
+      p.tag = *g;
+    }
+    parameter = std::move(p);
+  }
+  EventAdInfo e(static_cast<VrAdType>(*type), static_cast<VrAdStatus>(*status), std::move(parameter));
+  e.time = t->get<std::int64_t>();
+  return e;
 }
 
 EventLevelInfo::EventLevelInfo(int levelID_, std::string levelStatus_)
@@ -326,6 +397,39 @@ void KxGameAnalytics::processEventAdQueue() {
   connect(EVENT_AD_URL(), data, [n](bool ok, const std::string& text) { OnEventAdAnswer(n, ok, text); });
 }
 
+std::vector<EventAdInfo> KxGameAnalytics::ReadStoredAdQueue(std::string_view text) {
+  std::vector<EventAdInfo> events;
+  KxJson root;
+  engine::JsonTextOptions options;
+  options.comments = false;
+  engine::JsonTextError problem;
+  if (!engine::ParseJsonText(text, options, root, problem) || !root.is_array()) return events;
+  for (const KxJson& j : root) {
+    if (events.size() >= kMaxQueuedAdEvents) break;
+    if (auto e = EventAdInfo::FromJsonData(j)) events.push_back(std::move(*e));
+  }
+  return events;
+}
+
+void KxGameAnalytics::restoreEventAdQueue() {
+  if (adQueueRestored_ || !KxUtils::openAd || PlatUtils::isAndroid() || PlatUtils::isDebug()) return;
+  adQueueRestored_ = true;
+  const std::string text = KXLocalStorage::getStringItem(KxConstant::ST_KEY_AD_EVENTS, "");
+  if (text.empty()) return;
+  std::vector<EventAdInfo> stored = ReadStoredAdQueue(text);
+  if (stored.empty() && text != "[]") {
+    KxUtils::showLog(std::string(kTag) + "保存的广告事件队列无法读取，已丢弃", KxLogType::Warn);
+  }
+  // Anything queued before the restore is newer than what was stored.
+  for (EventAdInfo& e : eventAdList) {
+    if (stored.size() >= kMaxQueuedAdEvents) break;
+    stored.push_back(std::move(e));
+  }
+  eventAdList = std::move(stored);
+  AnalyticsLog(fmt::format("恢复广告事件队列：#length={}", eventAdList.size()));
+  SaveAdQueue();
+}
+
 void KxGameAnalytics::OnEventAdAnswer(size_t n, bool ok, const std::string& text) {
   isProcessQueue = false;
   if (!ok) {
@@ -335,6 +439,7 @@ void KxGameAnalytics::OnEventAdAnswer(size_t n, bool ok, const std::string& text
   if (ParseServerAnswer(text).ok()) {
     // Events queued while the upload was in flight stay for the next one.
     eventAdList.erase(eventAdList.begin(), eventAdList.begin() + static_cast<std::ptrdiff_t>(std::min(n, eventAdList.size())));
+    SaveAdQueue();
     AnalyticsLog("上报广告事件队列成功!");
   } else {
     AnalyticsLog("上报广告事件队列失败！");
@@ -411,4 +516,5 @@ void KxGameAnalytics::ResetStaticState() {
   mainUrlSetting_.clear();
   mainUrlConfigured_.clear();
   adTaskTimer_ = 0;
+  adQueueRestored_ = false;
 }

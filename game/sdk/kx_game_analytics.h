@@ -35,6 +35,13 @@ class EventAdInfo {
  public:
   EventAdInfo(VrAdType type, VrAdStatus status, std::optional<AdEventParameter> parameter = std::nullopt);
   KxJson toJsonData() const;
+  /// The event back from its toJsonData() form (as stored across a restart), or none when
+  /// the object is not one: the stored text is outside input like any file.
+  static std::optional<EventAdInfo> FromJsonData(const KxJson& j);
+
+  VrAdType type() const { return adType; }
+  VrAdStatus status() const { return adStatus; }
+  std::int64_t timeMs() const { return time; }
 
  private:
   VrAdType adType;
@@ -78,7 +85,9 @@ class KxGameAnalytics {
   static inline std::vector<EventAdInfo> eventAdList;
   static inline bool isProcessQueue = false;
   // A server that never takes the queue must not grow it without end: past this many
-  // waiting events new ones are dropped (with a warning). The queue lives in memory only.
+  // waiting events new ones are dropped (with a warning). The queue is written to the
+  // preference store ("st_key_ad_events") whenever it changes and read back by the
+  // switched-on start-up, so events a dead server never took go out after a restart.
   static constexpr size_t kMaxQueuedAdEvents = 256;
 
   static void GameStart(int level, std::string_view gameName = "");
@@ -112,6 +121,13 @@ class KxGameAnalytics {
   /// The upload of the ad-event queue every 10 s, started by a successful login.
   static void startEventAdTask();
   static void processEventAdQueue();
+  /// The stored queue back in memory, once a run (desktop only; the phone's host reports
+  /// its own ads); a stored text that does not read as events is dropped with a warning.
+  /// An event queued first restores it before it is added, so it cannot overwrite it.
+  static void restoreEventAdQueue();
+  /// The events of a stored queue text, at most kMaxQueuedAdEvents; entries that do not
+  /// read are skipped, and a text that is not a JSON array gives none.
+  static std::vector<EventAdInfo> ReadStoredAdQueue(std::string_view text);
   /// What an answer to the login and to an upload of the first `n` queued ad events does.
   static void OnLoginAnswer(bool ok, const std::string& text);
   static void OnEventAdAnswer(size_t n, bool ok, const std::string& text);
@@ -132,4 +148,5 @@ class KxGameAnalytics {
   static inline std::string mainUrlSetting_;
   static inline std::string mainUrlConfigured_;
   static inline int adTaskTimer_ = 0;
+  static inline bool adQueueRestored_ = false;
 };

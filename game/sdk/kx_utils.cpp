@@ -190,6 +190,8 @@ void KxUtils::StartSwitchedOn() {
   }
   showLog("本地配置文件：" + configJsonData.dump(-1, ' ', false, KxJson::error_handler_t::replace));
   adManager = KxAdManager::Create();
+  // Ad events a dead server never took before the last exit go out with this run's.
+  KxGameAnalytics::restoreEventAdQueue();
   if (PlatUtils::isAndroid()) {
     showLog("当前平台为：Android");
     kxTool = std::make_shared<KxToolNativeAndroid>();
@@ -441,7 +443,9 @@ class KxToastLife final : public engine::Component {
  private:
   static constexpr float kLife = 3.0f;
   static constexpr float kFade = 0.5f;
-  static constexpr float kStripAlpha = 122.0f / 255.0f;
+  // Opaque, as the publisher's toast is (its 122 is on a 0..1 scale): a see-through strip
+  // let the panel's own texts show through the message.
+  static constexpr float kStripAlpha = 1.0f;
   float age_ = 0.0f;
 };
 
@@ -463,8 +467,7 @@ void KxUtils::showMsg(std::string_view text) {
   rt->sizeDelta = {width, 80.0f};
   rt->anchoredPosition = {0.0f, 0.0f};
   auto* img = panel->AddComponent<engine::Image>();
-  // Dark but see-through, as a toast is (122 of 255).
-  img->color = engine::Color(0.0f, 0.0f, 0.0f, 122.0f / 255.0f);
+  img->color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
   img->raycastTarget = false;
 
   engine::GameObject* label = engine::GameObject::Create("Text", &panel->transform());
@@ -631,4 +634,5 @@ void KxUtils::ResetStaticState() {
   localConfigFile_.clear();
   _privacyWidget.Reset();
   _moreGamesWidget.Reset();
+  _crossPromotionWidget.Reset();
 }

@@ -111,6 +111,11 @@ class KxUtils : public engine::Component {
   engine::TemplatePtr moreGamesWidgetPrefabs;
   static inline engine::Ref<engine::GameObject> _privacyWidget;
   static inline engine::Ref<engine::GameObject> _moreGamesWidget;
+  // The cross-promotion icon (RecommentIcon) where a panel asks for it, when the
+  // configuration's "is_cross_promotion" allows; it opens "cross_promotion_game_id".
+  static void showCrossPromotionWidget(const KxAdParame& param);
+  static void hideCrossPromotionWidget();
+  static inline engine::Ref<engine::GameObject> _crossPromotionWidget;
 
   // HTTP for the services (KxHttpRequest): started at once, answered from a later frame.
   static void sendGetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback);

@@ -59,6 +59,8 @@ struct WidgetKind {
 
 constexpr WidgetKind kPrivacy{"ShowPrivacyWidget #adParame=", "is_privacy", "warn:用户协议挂件组件不显示！",
                               "erro , 隐私协议挂件预制体不存在！", "隐藏隐私协议挂件！"};
+constexpr WidgetKind kCrossPromotion{"showCrossPromotionWidget #adParame=", "is_cross_promotion",
+                                     "warn:互推挂件组件不显示！", "erro , 互推挂件预制体不存在！", "隐藏互推挂件！"};
 constexpr WidgetKind kMoreGames{"showMoreGamesWidget #adParame=", "is_more_game", "warn:更多游戏挂件组件不显示！",
                                 "erro , 更多游戏挂件预制体不存在！", "warn:隐藏更多游戏挂件！"};
 
@@ -108,6 +110,20 @@ void KxUtils::showPrivacyWidget(const KxAdParame& param) {
 void KxUtils::showMoreGamesWidget(const KxAdParame& param) {
   const engine::TemplatePtr prefab = instance ? instance->moreGamesWidgetPrefabs : nullptr;
   Show(kMoreGames, &param, prefab, _moreGamesWidget);
+}
+
+void KxUtils::showCrossPromotionWidget(const KxAdParame& param) {
+  Show(kCrossPromotion, &param, kx_widget_templates::CrossPromotion(), _crossPromotionWidget);
+  // The game it points at is the server's to say; without one a click only logs.
+  if (engine::GameObject* go = _crossPromotionWidget.Get()) {
+    if (auto* icon = go->GetComponent<RecommentIcon>()) icon->gameId = getConfigStrValue("cross_promotion_game_id", "");
+  }
+}
+
+void KxUtils::hideCrossPromotionWidget() {
+  if (!openAd) return;
+  showLog(kCrossPromotion.hideLine);
+  DestroyWidget(_crossPromotionWidget);
 }
 
 bool KxUtils::isShowPrivacyWidget() { return Allowed(kPrivacy); }
@@ -235,7 +251,7 @@ engine::TemplatePtr CrossPromotion() {
     ad_art::Poster(art, 3);
     engine::GameObject& title = ad_art::Rect("TxtTitle", bg, {0, 0.24f}, {1, 0.42f}, {0.5f, 0.5f}, {0, 0}, {-8, 0})->gameObject();
     auto* text = title.AddComponent<engine::Text>();
-    text->fontSize = 24;
+    text->fontSize = 20;  // "Rampline 专业版" and "Rampline Pro" both fit the tile
     text->color = engine::Color(1.0f);
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;

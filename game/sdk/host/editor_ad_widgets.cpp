@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/sdk/host/ad_art.h"
 #include "game/sdk/host/host_texts.h"
+#include "game/sdk/kx_game_analytics.h"
 #include "game/sdk/kx_utils.h"
 
 namespace {
@@ -38,6 +39,7 @@ void NativeBannerAd::OnBtnClick(std::string_view btnName) {
     Remove(gameObject());
   } else if (btnName == "BtnDownLoad" || btnName == "BtnHideDownLoad") {
     KxUtils::showLog("点击了原生Banner广告");
+    KxGameAnalytics::EventAd(VrAdType::BANNER, VrAdStatus::CLICK);
   }
 }
 
@@ -48,6 +50,7 @@ void NativeIntersititialAd::OnBtnClick(std::string_view btnName) {
     Remove(gameObject());
   } else if (btnName == "BtnDownLoad" || btnName == "BtnHideDownLoad") {
     KxUtils::showLog("点击了原生插屏广告");
+    KxGameAnalytics::EventAd(VrAdType::INTERSTITIAL, VrAdStatus::CLICK);
   }
 }
 
@@ -58,6 +61,7 @@ void NativeIconAd::OnBtnClick(std::string_view btnName) {
     Remove(gameObject());
   } else if (btnName == "BtnDownLoad" || btnName == "BtnHideDownLoad") {
     KxUtils::showLog("点击了原生悬浮ICON广告");
+    KxGameAnalytics::EventAd(VrAdType::NATIVE_ICON, VrAdStatus::CLICK);
   }
 }
 

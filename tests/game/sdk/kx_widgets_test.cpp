@@ -72,6 +72,43 @@ TEST_F(WidgetTest, ShownOnlyWhenInitialisedAndAllowedByTheConfiguration) {
   }
 }
 
+TEST_F(WidgetTest, TheCrossPromotionIconShowsOnlyWhenAllowedAndOpensTheConfiguredGame) {
+  struct Case {
+    const char* name;
+    bool on;
+    bool initialised;
+    KxJson config;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"off", false, true, {{"is_cross_promotion", true}}, false},
+      {"before server init", true, false, {{"is_cross_promotion", true}}, false},
+      {"not allowed", true, true, {{"cross_promotion_game_id", "g7"}}, false},
+      {"allowed", true, true, {{"is_cross_promotion", true}, {"cross_promotion_game_id", "g7"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KxUtils::openAd = c.on;
+    KxUtils::commonIsInit = c.initialised;
+    KxUtils::configJsonData = c.config;
+    KxUtils::showCrossPromotionWidget(KxAdParame(&panel->transform(), -1, 280, 12, -1));
+    EXPECT_EQ(WidgetsOnPanel<RecommentIcon>(), c.shown ? 1 : 0);
+    if (c.shown) {
+      engine::GameObject* icon = KxUtils::_crossPromotionWidget.Get();
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->GetComponent<RecommentIcon>()->gameId, "g7");
+      // 170 × 210, 12 in from the right edge, 280 below the top of a 1080 × 1920 panel.
+      EXPECT_EQ(icon->transform().localPosition(), glm::vec3(443, 1920 / 2 - 105 - 280, 0));
+      KxUtils::showCrossPromotionWidget(KxAdParame(&panel->transform(), -1, 280, 12, -1));
+      rt.Tick(0.02);
+      EXPECT_EQ(WidgetsOnPanel<RecommentIcon>(), 1) << "a second ask replaces the first";
+    }
+    KxUtils::hideCrossPromotionWidget();
+    rt.Tick(0.02);
+    EXPECT_EQ(WidgetsOnPanel<RecommentIcon>(), 0);
+  }
+}
+
 TEST_F(WidgetTest, WidgetsSitWhereTheMainMenuPutsThemAndANewOneReplacesTheOld) {
   SwitchOnWith(KxJson{{"is_privacy", true}, {"is_more_game", true}}, true);
   KxUtils::showPrivacyWidget(KxAdParame(&panel->transform(), -1, 150, 0, -1));
