@@ -60,8 +60,13 @@ std::vector<Step> Steps() {
       {32, "at 3.7 down D\n", 58.0},
       {33, std::string(kPlayLevel) + "at 4.1 down D\n", 59.0},
       {34, "at 3.7 down D\n", 61.0},
-      // The end of the ladder so far: level 36 is not made yet.
-      {35, "at 3.7 down D\n", 62.0, false},
+      {35, "at 3.7 down D\n", 62.0},
+      {36, std::string(kPlayLevel) + "at 4.1 down D\n", 62.0},
+      {37, "at 3.7 down D\n", 65.0},
+      {38, "at 3.7 down D\n", 65.0},
+      {39, std::string(kPlayLevel) + "at 4.1 down D\n", 66.0},
+      // The end of the ladder so far: level 41 is not made yet.
+      {40, "at 3.7 down D\n", 72.0, false},
   };
 }
 

@@ -78,7 +78,7 @@ TEST_F(LevelDocumentTest, EachLevelBuildsWithSpawnCheckpointsAndFinishInOrderOnT
   };
   std::vector<Case> levels;
   for (int id : LevelConfig::LevelsWithContent()) levels.push_back({id, background(id)});
-  ASSERT_EQ(levels.size(), 35u) << "every authored level is checked";
+  ASSERT_EQ(levels.size(), 40u) << "every authored level is checked";
   for (const Case& c : levels) {
     const int id = c.id;
     SCOPED_TRACE("level " + std::to_string(id));

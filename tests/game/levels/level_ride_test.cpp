@@ -311,6 +311,44 @@ std::vector<Line> Lines() {
         {"hazard_kill", nullptr, nullptr, 0}}},
       {"level 35: boosting into the axes, ahead of their opening", 35, "at 3.7 down D\nat 11.0 " + boost, 16.0, false,
        0, 10.0, {{"axe_starts", "axe", "AxesAxe6"}}, "AxesAxe6"},
+      // Levels 36-40, on the volcanic background, over lava.
+      {"level 36: throttle held, over each ferry while it is up and ahead of the saws", 36,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 48.0, true, 2, 38.0,
+       {{"saw_path_started", "target", "ShowSaw"},
+        {"saw_path_started", "target", "ChaseSaw"},
+        {"saw_path_started", "target", "DropSaw"},
+        {"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 36: off the throttle after the checkpoint, onto a sinking ferry", 36,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 22.0 up D\n", 36.0, false, 1, 10.0, {}, "Lava3"},
+      {"level 36: boosting after the post that drops the last saw", 36,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 34.7 " + boost, 40.0, false, 2, 10.0,
+       {{"saw_path_started", "target", "DropSaw"}}, "DropSaw"},
+      {"level 37: throttle held behind every swinging ball, over the decks", 37, "at 3.7 down D\n", 50.0, true, 2,
+       40.0, {{"hazard_kill", nullptr, nullptr, 0}}},
+      {"level 37: boosting on the way to the pair of balls", 37, "at 3.7 down D\nat 29.0 " + boost, 34.0, false, 1,
+       10.0, {}, "Swing2Ball"},
+      {"level 38: throttle held over both chains of bridges, the kegs breaking them behind", 38, "at 3.7 down D\n",
+       50.0, true, 2, 40.0, {{"bridge_breaks", nullptr, nullptr, 8}, {"beer_barrels_fall", nullptr, nullptr, 9}}},
+      {"level 38: off the throttle at the foot of the hill, too slow for the chain", 38,
+       "at 3.7 down D\nat 18.8 up D\n", 35.0, false, 1, 10.0, {{"bridge_breaks", "bridge", "Bridge3"}}},
+      {"level 39: throttle held through the axes' waves and up both lifts", 39,
+       std::string(kPlayLevel) + "at 4.1 down D\n", 52.0, true, 2, 42.0,
+       {{"axe_starts", nullptr, nullptr, 10}, {"lift", "state", "throw", 2}}},
+      {"level 39: boosting into the second row, ahead of its wave", 39,
+       std::string(kPlayLevel) + "at 4.1 down D\nat 31.5 " + boost, 36.0, false, 1, 10.0, {}, "Row2Axe3"},
+      {"level 40: the whole ladder in one ride, on the throttle, onto the truck", 40, "at 3.7 down D\n", 58.0, true,
+       2, 48.0,
+       {{"boost_pad"},
+        {"spring"},
+        {"road_move", "piece", "RoadPiece"},
+        {"lift", "state", "throw"},
+        {"fire_ring"},
+        {"bridge_breaks", "bridge", "Bridge"},
+        {"cheer"},
+        {"saw_path_started", "target", "DropSaw"},
+        {"truck", "state", "carrying"}}},
+      {"level 40: boosting after the post that drops the last saw", 40, "at 3.7 down D\nat 45.0 " + boost, 50.0,
+       false, 2, 10.0, {}, "DropSaw"},
   };
 }
 
@@ -357,7 +395,7 @@ TEST_P(LevelLines, EachLineReachesTheFinishAndEachMistakeCrashes) {
   EXPECT_GE(rows, 2) << "a line and at least one mistake";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 36));
+INSTANTIATE_TEST_SUITE_P(Ladder, LevelLines, ::testing::Range(1, 41));
 
 // A death on each line's mistake, a revive from the checkpoint before it, and the throttle
 // again: the obstacle group is rebuilt, so what had gone off goes off again in front of the
@@ -406,6 +444,10 @@ std::vector<ReviveCase> ReviveCases() {
       // Killed by the axes before the first checkpoint: back at the start, the road piece is
       // under the lava again and rises, and the axes hang down across the road again.
       {"level 35: into the axes", 35, "at 3.7 down D\nat 11.0 " + boost, 15.2, 0.0, {"road_move", "piece", "Piece", 2}},
+      // The last saw is back up after the revive and comes down into its slot again, ahead of
+      // the rider, who rides on to the truck.
+      {"level 40: under the last saw", 40, "at 3.7 down D\nat 45.0 " + boost, 50.0, 720.0,
+       {"saw_path_started", "target", "DropSaw", 2}},
   };
 }
 

@@ -54,12 +54,12 @@ TEST_F(LevelContentTest, ALevelExistsWhenItsTemplateIsAuthoredInsideTheCatalogue
     int level;
     bool exists;
   };
-  // The shipped ladder so far: 1 to 35.
-  for (const Case& c : {Case{1, true}, Case{5, true}, Case{10, true}, Case{11, true}, Case{20, true}, Case{35, true},
-                        Case{36, false}, Case{120, false}, Case{0, false}, Case{-1, false}, Case{121, false}}) {
+  // The shipped ladder so far: 1 to 40.
+  for (const Case& c : {Case{1, true}, Case{5, true}, Case{10, true}, Case{11, true}, Case{20, true}, Case{40, true},
+                        Case{41, false}, Case{120, false}, Case{0, false}, Case{-1, false}, Case{121, false}}) {
     EXPECT_EQ(LevelConfig::HasLevel(c.level), c.exists) << c.level;
   }
-  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}));
+  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
   // The shipped tracks likewise: 1 to 10.
   EXPECT_TRUE(LevelConfig::HasTrack(1));
   EXPECT_TRUE(LevelConfig::HasTrack(10));
@@ -68,13 +68,13 @@ TEST_F(LevelContentTest, ALevelExistsWhenItsTemplateIsAuthoredInsideTheCatalogue
   EXPECT_FALSE(LevelConfig::HasTrack(33));
 
   // A level built in code counts as content; past the catalogue's range nothing does.
-  engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(41), [](GameObject&) {});
+  engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(77), [](GameObject&) {});
   engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(121), [](GameObject&) {});
   engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(17), [](GameObject&) {});
-  EXPECT_TRUE(LevelConfig::HasLevel(41));
+  EXPECT_TRUE(LevelConfig::HasLevel(77));
   EXPECT_FALSE(LevelConfig::HasLevel(121));
   EXPECT_TRUE(LevelConfig::HasTrack(17));
-  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 41}));
+  EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 77}));
 }
 
 TEST_F(LevelContentTest, EveryShippedLevelHasWhatPlayNeeds) {
@@ -187,7 +187,7 @@ TEST_F(LevelContentTest, FreePlayDrawsOnlyLevelsThatHaveContent) {
     GlobalValuesManager::DrawFreePlayLevel();
     seen.insert(GlobalValuesManager::currentLevel);
   }
-  EXPECT_EQ(seen, (std::set<int>{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35})) << "never the current one, never one without content";
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40})) << "never the current one, never one without content";
 
   // From a level past the content the draw still lands on content.
   GlobalValuesManager::currentLevel = 77;
