@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <optional>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/procedural_art.h"
@@ -69,7 +71,7 @@ const Ref<Selectable>& ExplicitNeighbour(const Navigation& n, MoveDirection dir)
 void CollectSelectables(GameObject& go, std::vector<Selectable*>& out) {
   if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components()) {
-    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsAlive() && s->isActiveAndEnabled()) out.push_back(s);
+    if (auto* s = ComponentCast<Selectable>(c.get()); s && s->IsAlive() && s->isActiveAndEnabled()) out.push_back(s);
   }
   for (const auto& child : go.children()) CollectSelectables(*child, out);
 }
@@ -117,6 +119,27 @@ bool UiNavigation::IsReachable(const Selectable& s) const {
   if (!centre) return false;
   const auto hits = ui_.RaycastAll(*centre);
   return !hits.empty() && IsAncestorOrSelf(s.gameObject(), hits.front().gameObject);
+}
+
+bool UiNavigation::FocusReachable(const Selectable& s) {
+  const std::optional<glm::vec2> centre = ReachCentre(s);
+  if (!centre) return false;
+  stateScratch_.clear();
+  const bool describable = ui_.RaycastState(stateScratch_);
+  if (describable && memo_.valid && memo_.selectable == s.GetInstanceID() &&
+      std::memcmp(&memo_.centre, &*centre, sizeof(glm::vec2)) == 0 && memo_.state == stateScratch_) {
+    return memo_.reachable;
+  }
+  const auto hits = ui_.RaycastAll(*centre);
+  const bool reachable = !hits.empty() && IsAncestorOrSelf(s.gameObject(), hits.front().gameObject);
+  memo_.valid = describable;
+  if (describable) {
+    memo_.selectable = s.GetInstanceID();
+    memo_.centre = *centre;
+    memo_.reachable = reachable;
+    memo_.state.swap(stateScratch_);
+  }
+  return reachable;
 }
 
 std::vector<Selectable*> UiNavigation::Reachable() const {
@@ -231,7 +254,7 @@ void UiNavigation::Refresh(const std::vector<PointerEvent>& frameEvents) {
     if (e.type == PointerEvent::Type::Down) ringVisible_ = false;
   }
   Selectable* s = focused_.Get();
-  if (s && IsReachable(*s)) {
+  if (s && FocusReachable(*s)) {
     lastCentre_ = ScreenRectOf(*s)->centre();
     return;
   }

@@ -1,18 +1,26 @@
 #include "engine/ui/ui_service.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/input_script_player.h"
 #include "engine/render/render_service.h"
 #include "engine/ui/execute_events.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/skeleton_graphic.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_screen.h"
 
 #include <glm/common.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -25,22 +33,39 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
 
 constexpr glm::vec4 kNoClip{0.0f, 0.0f, 1e9f, 1e9f};
 
+// Graphic types whose hit test is Graphic::Raycast's own (none overrides it).
+bool UsesRectHitTest(const Graphic& g) {
+  const std::type_info& type = typeid(g);
+  return type == typeid(Image) || type == typeid(Text) || type == typeid(SkeletonGraphic);
+}
+
+// `rectHits`: the canvas walked is its graphics' rootCanvas(), so HitsRect works with the
+// scale Graphic::Raycast would use.
 void VisitTree(const GameObject& go, const glm::mat3& parentM, const Rect& parentR, glm::vec4 clip, GroupState group,
-               float scale, float screenH, const std::function<void(const UiService::Visit&)>& fn) {
+               float scale, float screenH, bool rectHits, const std::function<void(const UiService::Visit&)>& fn) {
   if (!go.activeInHierarchy()) return;
+  // One cheap look at each component for the kinds the walk needs; GetComponent (which skips
+  // a component being destroyed) only for a kind the object has.
+  bool hasRect = false, hasGroup = false, hasMask = false;
+  for (const auto& c : go.components()) {
+    hasRect = hasRect || ComponentCast<RectTransform>(c.get());
+    hasGroup = hasGroup || ComponentCast<CanvasGroup>(c.get());
+    hasMask = hasMask || ComponentCast<RectMask2D>(c.get());
+  }
   glm::mat3 m = parentM;
   Rect r = parentR;
-  if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+  const RectTransform* rt = hasRect ? go.GetComponent<RectTransform>() : nullptr;
+  if (rt) {
     m = rt->ComputeMatrix(parentM, parentR);
     r = rt->ComputeRect(parentR);
   }
-  if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+  if (const CanvasGroup* g = hasGroup ? go.GetComponent<CanvasGroup>() : nullptr; g && g->enabled()) {
     if (g->ignoreParentGroups) group = {};
     group.alpha *= g->alpha;
     group.interactable = group.interactable && g->interactable;
     group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
   }
-  if (const RectMask2D* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (const RectMask2D* mask = hasMask ? go.GetComponent<RectMask2D>() : nullptr; mask && mask->enabled()) {
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 c : {glm::vec2(r.xMin(), r.yMin()), glm::vec2(r.xMax(), r.yMax()), glm::vec2(r.xMin(), r.yMax()),
                         glm::vec2(r.xMax(), r.yMin())}) {
@@ -51,23 +76,30 @@ void VisitTree(const GameObject& go, const glm::mat3& parentM, const Rect& paren
     clip = Intersect(clip, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
   }
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->IsAlive() && g->isActiveAndEnabled()) fn({g, m, clip, group, scale, screenH});
+    auto* g = ComponentCast<Graphic>(c.get());
+    if (g && g->IsAlive() && g->isActiveAndEnabled()) {
+      fn({g, m, clip, group, scale, screenH, r, rectHits && rt && UsesRectHitTest(*g)});
+    }
   }
-  for (const auto& child : go.children()) VisitTree(*child, m, r, clip, group, scale, screenH, fn);
+  for (const auto& child : go.children()) VisitTree(*child, m, r, clip, group, scale, screenH, rectHits, fn);
 }
 
-void LayoutTree(GameObject& go) {
+// `path` (sorted) holds every object with a layout controller and all their ancestors: the
+// walk goes only there, in the same order as a walk over the whole tree, so parents still
+// lay out before their children. A dynamic_cast per component of every UI object on every
+// frame was a seventh of a race's instructions.
+void LayoutTree(GameObject& go, const std::vector<const GameObject*>& path) {
+  if (!std::binary_search(path.begin(), path.end(), &go)) return;
   if (!go.activeInHierarchy()) return;
   std::vector<ILayoutController*> controllers;
   for (const auto& c : go.components()) {
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (auto* l = dynamic_cast<ILayoutController*>(c.get())) controllers.push_back(l);
+    if (auto* l = ComponentCast<ILayoutController>(c.get())) controllers.push_back(l);
   }
   std::stable_sort(controllers.begin(), controllers.end(),
                    [](ILayoutController* a, ILayoutController* b) { return a->layoutOrder() < b->layoutOrder(); });
   for (ILayoutController* l : controllers) l->ApplyLayout();
-  for (const auto& child : go.children()) LayoutTree(*child);
+  for (const auto& child : go.children()) LayoutTree(*child, path);
 }
 
 }  // namespace
@@ -111,15 +143,34 @@ std::vector<Canvas*> UiService::canvasesInDrawOrder() const {
   return out;
 }
 
+void UiService::RegisterLayoutController(Component& controller) {
+  if (std::find(layoutControllers_.begin(), layoutControllers_.end(), &controller) == layoutControllers_.end()) {
+    layoutControllers_.push_back(&controller);
+  }
+}
+
+void UiService::UnregisterLayoutController(Component& controller) { std::erase(layoutControllers_, &controller); }
+
 void UiService::Layout() {
-  for (Canvas* c : canvasesInDrawOrder()) LayoutTree(c->gameObject());
+  if (layoutControllers_.empty()) return;
+  // Every enabled controller is registered (it registers in OnEnable, leaves in OnDisable),
+  // so no object the walk skips could have had one to run.
+  layoutPath_.clear();
+  for (const Component* c : layoutControllers_) {
+    for (const GameObject* o = &c->gameObject(); o; o = o->parentObject()) layoutPath_.push_back(o);
+  }
+  std::sort(layoutPath_.begin(), layoutPath_.end());
+  layoutPath_.erase(std::unique(layoutPath_.begin(), layoutPath_.end()), layoutPath_.end());
+  for (Canvas* c : canvasesInDrawOrder()) LayoutTree(c->gameObject(), layoutPath_);
 }
 
 void UiService::ForEachGraphic(const std::function<void(const Visit&)>& fn) const {
   for (Canvas* c : canvasesInDrawOrder()) {
     const float scale = c->scaleFactor();
     const float screenH = c->screenSize().y;
-    VisitTree(c->gameObject(), glm::mat3(1.0f), Rect{}, kNoClip, GroupState{}, scale, screenH, fn);
+    const RectTransform* crt = c->gameObject().GetComponent<RectTransform>();
+    const bool rectHits = crt && crt->rootCanvas() == c;
+    VisitTree(c->gameObject(), glm::mat3(1.0f), Rect{}, kNoClip, GroupState{}, scale, screenH, rectHits, fn);
   }
 }
 
@@ -185,6 +236,15 @@ void UiService::BuildDrawList(UiDrawList& list) {
   }
 }
 
+bool UiService::HitsRect(const Visit& v, glm::vec2 screen) {
+  // RectTransform::ScreenToLocal and ContainsScreenPoint, step for step.
+  const glm::vec2 canvasPoint(screen.x / v.scale, (v.screenHeight - screen.y) / v.scale);
+  const float det = glm::determinant(v.matrix);
+  if (std::fabs(det) < 1e-12f) return false;
+  const glm::vec2 local(glm::inverse(v.matrix) * glm::vec3(canvasPoint, 1.0f));
+  return v.rect.Contains(local);
+}
+
 std::vector<RaycastResult> UiService::RaycastAll(glm::vec2 pos) const {
   std::vector<RaycastResult> hits;
   int depth = 0;
@@ -193,11 +253,11 @@ std::vector<RaycastResult> UiService::RaycastAll(glm::vec2 pos) const {
     Graphic* g = v.graphic;
     if (!g->raycastTarget || !v.group.blocksRaycasts) return;
     if (pos.x < v.clip.x || pos.y < v.clip.y || pos.x > v.clip.x + v.clip.z || pos.y > v.clip.y + v.clip.w) return;
-    if (!g->Raycast(pos)) return;
+    if (!(v.rectHitTest ? HitsRect(v, pos) : g->Raycast(pos))) return;
     for (GameObject* o = &g->gameObject(); o; o = o->parentObject()) {
       for (const auto& c : o->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(pos)) return;
+        if (auto* f = ComponentCast<ICanvasRaycastFilter>(c.get()); f && !f->IsRaycastLocationValid(pos)) return;
       }
     }
     hits.push_back({&g->gameObject(), g, pos, depth});
@@ -217,12 +277,12 @@ std::vector<GameObject*> UiService::RaycastTopmost(const std::vector<glm::vec2>&
     for (size_t i = 0; i < points.size(); ++i) {
       const glm::vec2 pos = points[i];
       if (pos.x < v.clip.x || pos.y < v.clip.y || pos.x > v.clip.x + v.clip.z || pos.y > v.clip.y + v.clip.w) continue;
-      if (!g->Raycast(pos)) continue;
+      if (!(v.rectHitTest ? HitsRect(v, pos) : g->Raycast(pos))) continue;
       bool filtered = false;
       for (GameObject* o = &g->gameObject(); o && !filtered; o = o->parentObject()) {
         for (const auto& c : o->components()) {
           if (!c->isActiveAndEnabled()) continue;
-          if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(pos)) {
+          if (auto* f = ComponentCast<ICanvasRaycastFilter>(c.get()); f && !f->IsRaycastLocationValid(pos)) {
             filtered = true;
             break;
           }
@@ -232,6 +292,86 @@ std::vector<GameObject*> UiService::RaycastTopmost(const std::vector<glm::vec2>&
     }
   });
   return top;
+}
+
+namespace {
+
+std::uint64_t Bits(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+std::uint64_t Bits(glm::vec2 v) { return Bits(v.x) | (Bits(v.y) << 32); }
+
+// The walk's words for one object and its subtree; false at a raycast filter it cannot
+// describe. The rect, group, mask and canvas are the ones GetComponent finds, as the raycast
+// walk takes them (a component being destroyed is skipped there).
+bool AppendRaycastState(const GameObject& go, std::vector<std::uint64_t>& out) {
+  out.push_back(go.GetInstanceID());
+  if (!go.activeInHierarchy()) {
+    out.push_back(0);
+    return true;
+  }
+  out.push_back(go.transform().version());
+  out.push_back((static_cast<std::uint64_t>(go.components().size()) << 32) | go.children().size());
+  bool group = false, mask = false, canvas = false;
+  for (const auto& c : go.components()) {
+    Component* comp = c.get();
+    out.push_back(comp->GetInstanceID());
+    out.push_back((comp->IsAlive() ? 1u : 0u) | (comp->enabled() ? 2u : 0u) | (comp->isActiveAndEnabled() ? 4u : 0u));
+    const std::type_info& type = typeid(*comp);
+    group = group || type == typeid(CanvasGroup);
+    mask = mask || type == typeid(RectMask2D);
+    canvas = canvas || type == typeid(Canvas);
+    if (const Graphic* g = ComponentCast<Graphic>(comp)) out.push_back(g->raycastTarget ? 1u : 0u);
+    if (comp->isActiveAndEnabled() && ComponentCast<ICanvasRaycastFilter>(comp)) {
+      // An Image without an alpha test lets every point through; anything else decides by
+      // what it holds.
+      if (type != typeid(Image)) return false;
+      const auto* image = static_cast<const Image*>(comp);
+      if (image->alphaHitTestMinimumThreshold > 0.0f && image->sprite) return false;
+    }
+  }
+  if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+    out.push_back(rt->GetInstanceID());
+    for (glm::vec2 v : {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta}) {
+      out.push_back(Bits(v));
+    }
+  } else {
+    out.push_back(0);
+  }
+  if (group) {
+    const CanvasGroup* g = go.GetComponent<CanvasGroup>();
+    out.push_back(g ? g->GetInstanceID() : 0);
+    if (g) {
+      out.push_back((g->ignoreParentGroups ? 1u : 0u) | (g->interactable ? 2u : 0u) | (g->blocksRaycasts ? 4u : 0u));
+    }
+  }
+  if (mask) {
+    const RectMask2D* m = go.GetComponent<RectMask2D>();
+    out.push_back(m ? m->GetInstanceID() : 0);
+  }
+  if (canvas) {
+    const Canvas* c = go.GetComponent<Canvas>();
+    out.push_back(c ? c->GetInstanceID() : 0);
+    if (c) out.push_back(static_cast<std::uint32_t>(c->sortingOrder));
+  }
+  for (const auto& child : go.children()) {
+    if (!AppendRaycastState(*child, out)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UiService::RaycastState(std::vector<std::uint64_t>& out) const {
+  for (Canvas* c : canvasesInDrawOrder()) {
+    out.push_back(Bits(c->scaleFactor()));
+    out.push_back(Bits(c->screenSize()));
+    if (!AppendRaycastState(c->gameObject(), out)) return false;
+  }
+  return true;
 }
 
 const PointerEventData* UiService::pointer(int pointerId) const {

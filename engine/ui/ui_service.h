@@ -10,6 +10,7 @@
 
 #include <glm/mat3x3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -43,6 +44,10 @@ class UiService final : public Service {
 
   /// Runs every layout controller of every canvas.
   void Layout();
+  /// Layout controllers enter here on OnEnable and leave on OnDisable; Layout walks only the
+  /// objects on the way from a canvas down to one of them.
+  void RegisterLayoutController(Component& controller);
+  void UnregisterLayoutController(Component& controller);
   /// Delivers one pointer change (the FrameStart hook feeds the frame's events here).
   void ProcessPointer(const PointerEvent& e);
   /// Every raycast target under `screenPos` (window coordinates), topmost first.
@@ -50,6 +55,14 @@ class UiService final : public Service {
   /// For each point, the object of the topmost raycast target under it (RaycastAll's front),
   /// or null: one walk over the canvases for all of them.
   std::vector<GameObject*> RaycastTopmost(const std::vector<glm::vec2>& screenPoints) const;
+  /// Everything the answer of a raycast depends on, as words appended to `out`: two states
+  /// with equal words give the same RaycastAll for every point. The canvases in draw order
+  /// with their scale and screen size, and each active object's components (which, enabled
+  /// or not), its transform's change counter and rect, canvas groups' switches, graphics'
+  /// raycastTarget and Images' alpha tests. False when a raycast filter other than an Image
+  /// is enabled: its answer hangs on state the words do not hold. Graphics hit-test their
+  /// rect (Graphic::Raycast); a graphic type with its own test would have to be added here.
+  bool RaycastState(std::vector<std::uint64_t>& out) const;
   /// Appends every canvas's geometry to `list`.
   void BuildDrawList(UiDrawList& list);
   /// A pointer's state; null when that pointer has never been seen or was a lifted finger.
@@ -64,7 +77,15 @@ class UiService final : public Service {
     GroupState group;
     float scale;
     float screenHeight;
+    /// The graphic's own rect (its space, canvas units) when its object has a RectTransform.
+    Rect rect{};
+    /// Whether HitsRect answers for this graphic what Graphic::Raycast would.
+    bool rectHitTest = false;
   };
+  /// Graphic::Raycast's test (RectTransform::ContainsScreenPoint) from the matrix and rect the
+  /// walk holds, with the same numbers in the same operations, instead of climbing the parents
+  /// for each graphic; only where `v.rectHitTest`.
+  static bool HitsRect(const Visit& v, glm::vec2 screenPos);
   /// Walks every canvas in draw order, calling `fn` for each enabled graphic.
   void ForEachGraphic(const std::function<void(const Visit&)>& fn) const;
 
@@ -81,6 +102,9 @@ class UiService final : public Service {
   int overlay_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<EventSystem*> eventSystems_;
+  std::vector<Component*> layoutControllers_;
+  // Layout's scratch: the objects on the way down to a controller, sorted.
+  std::vector<const GameObject*> layoutPath_;
   std::map<int, PointerEventData> pointers_;
   UiNavigation navigation_{*this};
 };
