@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <optional>
@@ -121,27 +120,6 @@ bool UiNavigation::IsReachable(const Selectable& s) const {
   return !hits.empty() && IsAncestorOrSelf(s.gameObject(), hits.front().gameObject);
 }
 
-bool UiNavigation::FocusReachable(const Selectable& s) {
-  const std::optional<glm::vec2> centre = ReachCentre(s);
-  if (!centre) return false;
-  stateScratch_.clear();
-  const bool describable = ui_.RaycastState(stateScratch_);
-  if (describable && memo_.valid && memo_.selectable == s.GetInstanceID() &&
-      std::memcmp(&memo_.centre, &*centre, sizeof(glm::vec2)) == 0 && memo_.state == stateScratch_) {
-    return memo_.reachable;
-  }
-  const auto hits = ui_.RaycastAll(*centre);
-  const bool reachable = !hits.empty() && IsAncestorOrSelf(s.gameObject(), hits.front().gameObject);
-  memo_.valid = describable;
-  if (describable) {
-    memo_.selectable = s.GetInstanceID();
-    memo_.centre = *centre;
-    memo_.reachable = reachable;
-    memo_.state.swap(stateScratch_);
-  }
-  return reachable;
-}
-
 std::vector<Selectable*> UiNavigation::Reachable() const {
   std::vector<Selectable*> all;
   for (Canvas* c : ui_.canvasesInDrawOrder()) CollectSelectables(c->gameObject(), all);
@@ -254,7 +232,7 @@ void UiNavigation::Refresh(const std::vector<PointerEvent>& frameEvents) {
     if (e.type == PointerEvent::Type::Down) ringVisible_ = false;
   }
   Selectable* s = focused_.Get();
-  if (s && FocusReachable(*s)) {
+  if (s && IsReachable(*s)) {
     lastCentre_ = ScreenRectOf(*s)->centre();
     return;
   }

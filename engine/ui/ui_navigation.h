@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-#include <cstdint>
 #include <glm/vec4.hpp>
 #include <map>
 #include <memory>
@@ -98,11 +97,6 @@ class UiNavigation final {
   void DrawRing(UiDrawList& list);
 
  private:
-  // IsReachable for the focus, each frame: the raycast's answer is kept with the UI's raycast
-  // state (UiService::RaycastState) and asked again only when that, the focus or its centre
-  // changed. The raycast over a whole race UI, every frame a results panel held the focus,
-  // was a ninth of a race's instructions.
-  bool FocusReachable(const Selectable& s);
   Selectable* ChooseDefault() const;
   Selectable* Neighbour(const Selectable& from, MoveDirection dir) const;
   std::shared_ptr<Texture> FrameTexture(int cornerPixels, int thicknessPixels);
@@ -112,15 +106,6 @@ class UiNavigation final {
   // Screen centre of the focus when it was last seen reachable.
   std::optional<glm::vec2> lastCentre_;
   bool ringVisible_ = false;
-  struct ReachMemo {
-    bool valid = false;
-    std::uint64_t selectable = 0;  // instance id
-    glm::vec2 centre{0.0f};
-    bool reachable = false;
-    std::vector<std::uint64_t> state;
-  };
-  ReachMemo memo_;
-  std::vector<std::uint64_t> stateScratch_;
   std::map<std::pair<int, int>, std::shared_ptr<Texture>> frames_;
 };
 

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <typeinfo>
 
 namespace engine {
@@ -292,86 +291,6 @@ std::vector<GameObject*> UiService::RaycastTopmost(const std::vector<glm::vec2>&
     }
   });
   return top;
-}
-
-namespace {
-
-std::uint64_t Bits(float f) {
-  std::uint32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-std::uint64_t Bits(glm::vec2 v) { return Bits(v.x) | (Bits(v.y) << 32); }
-
-// The walk's words for one object and its subtree; false at a raycast filter it cannot
-// describe. The rect, group, mask and canvas are the ones GetComponent finds, as the raycast
-// walk takes them (a component being destroyed is skipped there).
-bool AppendRaycastState(const GameObject& go, std::vector<std::uint64_t>& out) {
-  out.push_back(go.GetInstanceID());
-  if (!go.activeInHierarchy()) {
-    out.push_back(0);
-    return true;
-  }
-  out.push_back(go.transform().version());
-  out.push_back((static_cast<std::uint64_t>(go.components().size()) << 32) | go.children().size());
-  bool group = false, mask = false, canvas = false;
-  for (const auto& c : go.components()) {
-    Component* comp = c.get();
-    out.push_back(comp->GetInstanceID());
-    out.push_back((comp->IsAlive() ? 1u : 0u) | (comp->enabled() ? 2u : 0u) | (comp->isActiveAndEnabled() ? 4u : 0u));
-    const std::type_info& type = typeid(*comp);
-    group = group || type == typeid(CanvasGroup);
-    mask = mask || type == typeid(RectMask2D);
-    canvas = canvas || type == typeid(Canvas);
-    if (const Graphic* g = ComponentCast<Graphic>(comp)) out.push_back(g->raycastTarget ? 1u : 0u);
-    if (comp->isActiveAndEnabled() && ComponentCast<ICanvasRaycastFilter>(comp)) {
-      // An Image without an alpha test lets every point through; anything else decides by
-      // what it holds.
-      if (type != typeid(Image)) return false;
-      const auto* image = static_cast<const Image*>(comp);
-      if (image->alphaHitTestMinimumThreshold > 0.0f && image->sprite) return false;
-    }
-  }
-  if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
-    out.push_back(rt->GetInstanceID());
-    for (glm::vec2 v : {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta}) {
-      out.push_back(Bits(v));
-    }
-  } else {
-    out.push_back(0);
-  }
-  if (group) {
-    const CanvasGroup* g = go.GetComponent<CanvasGroup>();
-    out.push_back(g ? g->GetInstanceID() : 0);
-    if (g) {
-      out.push_back((g->ignoreParentGroups ? 1u : 0u) | (g->interactable ? 2u : 0u) | (g->blocksRaycasts ? 4u : 0u));
-    }
-  }
-  if (mask) {
-    const RectMask2D* m = go.GetComponent<RectMask2D>();
-    out.push_back(m ? m->GetInstanceID() : 0);
-  }
-  if (canvas) {
-    const Canvas* c = go.GetComponent<Canvas>();
-    out.push_back(c ? c->GetInstanceID() : 0);
-    if (c) out.push_back(static_cast<std::uint32_t>(c->sortingOrder));
-  }
-  for (const auto& child : go.children()) {
-    if (!AppendRaycastState(*child, out)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool UiService::RaycastState(std::vector<std::uint64_t>& out) const {
-  for (Canvas* c : canvasesInDrawOrder()) {
-    out.push_back(Bits(c->scaleFactor()));
-    out.push_back(Bits(c->screenSize()));
-    if (!AppendRaycastState(c->gameObject(), out)) return false;
-  }
-  return true;
 }
 
 const PointerEventData* UiService::pointer(int pointerId) const {

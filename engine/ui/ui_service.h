@@ -10,7 +10,6 @@
 
 #include <glm/mat3x3.hpp>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -55,14 +54,6 @@ class UiService final : public Service {
   /// For each point, the object of the topmost raycast target under it (RaycastAll's front),
   /// or null: one walk over the canvases for all of them.
   std::vector<GameObject*> RaycastTopmost(const std::vector<glm::vec2>& screenPoints) const;
-  /// Everything the answer of a raycast depends on, as words appended to `out`: two states
-  /// with equal words give the same RaycastAll for every point. The canvases in draw order
-  /// with their scale and screen size, and each active object's components (which, enabled
-  /// or not), its transform's change counter and rect, canvas groups' switches, graphics'
-  /// raycastTarget and Images' alpha tests. False when a raycast filter other than an Image
-  /// is enabled: its answer hangs on state the words do not hold. Graphics hit-test their
-  /// rect (Graphic::Raycast); a graphic type with its own test would have to be added here.
-  bool RaycastState(std::vector<std::uint64_t>& out) const;
   /// Appends every canvas's geometry to `list`.
   void BuildDrawList(UiDrawList& list);
   /// A pointer's state; null when that pointer has never been seen or was a lifted finger.

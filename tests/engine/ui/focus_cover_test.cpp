@@ -1,6 +1,6 @@
-// The focus keeps the answer of its reachability raycast from frame to frame while the UI's
-// raycast state is unchanged: every change that can put something over the focused button
-// must still take the focus away at once, as a raycast every frame would.
+// Every kind of change that can put something over the focused button takes the focus away
+// in the very next frame: the walk's own rect test, the cheap component casts and the
+// controllers-only layout must not leave a stale answer behind.
 #include "ui_fixture.h"
 
 #include "engine/ui/rect_mask_2d.h"
@@ -28,7 +28,7 @@ struct CoverCase {
   std::function<void(RectTransform& cover)> covering;
 };
 
-class FocusMemoTest : public UiFixture {
+class FocusCoverTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
@@ -41,7 +41,7 @@ class FocusMemoTest : public UiFixture {
   Button* other = nullptr;
 };
 
-TEST_F(FocusMemoTest, EveryChangeThatCoversTheFocusMovesItAtOnce) {
+TEST_F(FocusCoverTest, EveryChangeThatCoversTheFocusMovesItAtOnce) {
   const std::vector<CoverCase> cases = {
       {"shown", [](RectTransform& c) { c.gameObject().SetActive(false); },
        [](RectTransform& c) { c.gameObject().SetActive(true); }},
@@ -82,7 +82,7 @@ TEST_F(FocusMemoTest, EveryChangeThatCoversTheFocusMovesItAtOnce) {
     k.harmless(*cover);
     Frame();
     ASSERT_TRUE(nav().Select(play));
-    // Several frames on the kept answer first.
+    // Several quiet frames first.
     for (int i = 0; i < 3; ++i) {
       Frame();
       ASSERT_EQ(nav().focused(), play);
