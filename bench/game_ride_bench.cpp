@@ -87,16 +87,19 @@ engine::TemplatePtr FirstLevel(benchmark::State& state) {
   return level;
 }
 
-// Level 1's ground, checkpoint and finish under 70 level objects that all move, written in
-// the level format and read like any level document: 40 hazards (saws and spiked balls
-// travelling on paths, turning gears, rows of rising columns, spinning paddles) and 30
-// force objects (platforms rising on their gears for the whole minute, rising steps and
-// blocks, boost pads, fire rings, lift zones). The lethal ones hang over the road, out of
-// the rider's reach, so the rider rides the whole minute; the ones the rider sets off reach
-// down to the road with their triggers. Built here and not shipped under resources/: as a
-// sandbox level it would be one more level `--level` offers and the game lists, and the
-// objects are a count to turn, not a layout to design.
-engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* forces) {
+// Level 1's ground, checkpoint and finish under 120 level objects, written in the level
+// format and read like any level document: 40 hazards (saws and spiked balls travelling on
+// paths, turning gears, rows of rising columns, spinning paddles), 30 force objects
+// (platforms rising on their gears for the whole minute, rising steps and blocks, boost
+// pads, fire rings, lift zones), 20 moving mechanisms (shuttles, rolling wheels, rows of
+// axes, turning wheels, all moving the whole minute) and 30 breakables (wood piles, barrel
+// pairs, kegs, rope bridges). The lethal ones hang over the road, out of the rider's reach,
+// so the rider rides the whole minute; the ones the rider sets off reach down to the road
+// with their triggers; mechanisms and breakables sit higher still. Built here and not
+// shipped under resources/: as a sandbox level it would be one more level `--level` offers
+// and the game lists, and the objects are a count to turn, not a layout to design.
+engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* forces, int* mechanisms,
+                                 int* breakables) {
   std::ifstream in(engine::Resources::Root() + "/Prefabs/Level/LevelObj/Level_001.json", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -128,6 +131,8 @@ engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* for
   };
   *hazards = 0;
   *forces = 0;
+  *mechanisms = 0;
+  *breakables = 0;
   const float high = 12.0f;  // over the top of level 1's rise, out of reach
   for (int i = 0; i < 10; ++i, ++*hazards) {
     const std::string name = "Saw" + std::to_string(i);
@@ -228,6 +233,112 @@ engine::TemplatePtr ObjectsLevel(benchmark::State& state, int* hazards, int* for
          {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {5, 8}}, {"offset", {0, 4}}},
                          {{"type", "TestBridge"}, {"yUpforceMagnitude", 400}},
                          {{"type", "LiftZoneArt"}, {"size", {5, 8}}}}}});
+  }
+
+  // Moving mechanisms, higher still: shuttles carrying nothing, wheels rolling to and fro,
+  // rows of axes swinging in turn and wheels turning in place, all on the move all minute.
+  const float higher = high + 20.0f;
+  for (int i = 0; i < 8; ++i, ++*mechanisms) {
+    add({{"name", "Shuttle" + std::to_string(i)}, {"position", {30.0f + 40.0f * static_cast<float>(i), higher}},
+         {"layer", "metal"},
+         {"components", {{{"type", "BoxCollider2D"}, {"size", {6, 0.4}}, {"offset", {0, -0.2}}},
+                         {{"type", "SyncRigidbodies"}},
+                         {{"type", "MoveBetweenPoints"}, {"distance", {-10, 0, 0}}, {"duration", 2.5}, {"waitTime", 0.6},
+                          {"ease", "InOutSine"}},
+                         {{"type", "LiftPlatformArt"}, {"width", 6}}}}});
+  }
+  for (int i = 0; i < 6; ++i, ++*mechanisms) {
+    add({{"name", "RollingWheel" + std::to_string(i)}, {"position", {44.0f + 52.0f * static_cast<float>(i), higher + 5.0f}},
+         {"components", {{{"type", "Rotate"}, {"rotateSpeed", -7}},
+                         {{"type", "MoveBetweenPoints"}, {"distance", {-14, 0, 0}}, {"duration", 2.4}, {"waitTime", 0.3},
+                          {"ease", "InOutSine"}, {"Reverse_rotation", true}},
+                         {{"type", "SpokedWheelArt"}, {"radius", 1.0}}}}});
+  }
+  for (int i = 0; i < 4; ++i, ++*mechanisms) {
+    json axes = json::array();
+    for (int a = 0; a < 3; ++a) {
+      axes.push_back({{"name", "Axe" + std::to_string(a)}, {"position", {5.0f * static_cast<float>(a), 7.5f}},
+                      {"layer", "metal"},
+                      {"components", {{{"type", "MoveBetweenPoints"}, {"enabled", false}, {"distance", {0, -2.2, 0}},
+                                       {"duration", 0.8}, {"waitTime", 0.1}, {"ease", "InOutSine"}},
+                                      {{"type", "AxeArt"}}}}});
+    }
+    add({{"name", "Axes" + std::to_string(i)}, {"position", {60.0f + 80.0f * static_cast<float>(i), higher + 8.0f}},
+         {"components", {{{"type", "AxeListController"}, {"intervaltime", 0.4}, {"axeCount", 3}, {"OffsetX", 5}}}},
+         {"children", axes}});
+  }
+  for (int i = 0; i < 2; ++i, ++*mechanisms) {
+    add({{"name", "Wheel" + std::to_string(i)}, {"position", {120.0f + 140.0f * static_cast<float>(i), higher + 20.0f}},
+         {"components", {{{"type", "Rotate"}, {"rotateSpeed", -4}},
+                         {{"type", "SpokedWheelArt"}, {"radius", 2.2}, {"spokes", 8}}}}});
+  }
+
+  // Breakables up on shelves where no wheel reaches them: piles of logs, barrel pairs, kegs
+  // and rope bridges, every one with its bodies (the bridges' planks hang on their joints).
+  const float shelf = higher + 30.0f;
+  for (int i = 0; i < 10; ++i, ++*breakables) {
+    json logs = json::array(), names = json::array();
+    // Stacked like bricks with a hair between them. (Sandbox 944's pile, where each log
+    // overlaps its neighbours by half, keeps every log pushing against the next and awake for
+    // good: a minute of that costs more than the rest of this level together.)
+    const float logX[6] = {0.0f, 2.5f, 5.0f, 1.25f, 3.75f, 2.5f};
+    const float logY[6] = {4.1f, 4.1f, 4.1f, 4.75f, 4.75f, 5.4f};
+    for (int l = 0; l < 6; ++l) {
+      const std::string log = "Log" + std::to_string(l);
+      names.push_back(log);
+      logs.push_back({{"name", log}, {"position", {logX[l], logY[l]}}, {"layer", "wood"},
+                      {"components", {{{"type", "Rigidbody2D"}, {"mass", 12}, {"constraints", "FreezeAll"}},
+                                      {{"type", "BoxCollider2D"}, {"size", {2.4, 0.6}}},
+                                      {{"type", "LogArt"}, {"length", 2.4}}}}});
+    }
+    logs.push_back({{"name", "Shelf"}, {"position", {2, 3.6}}, {"layer", "Ground"},
+                    {"components", {{{"type", "BoxCollider2D"}, {"size", {1.6, 0.3}}},
+                                    {{"type", "PlankArt"}, {"left", -0.8}, {"right", 0.8}, {"thickness", 0.3}}}}});
+    logs.push_back({{"name", "Guard"}, {"position", {-2, 0.2}}, {"layer", "wood"},
+                    {"components", {{{"type", "BoxCollider2D"}, {"size", {1.6, 0.4}}},
+                                    {{"type", "Wood"}, {"woodPile", ".."}, {"meltTime", 0.6}},
+                                    {{"type", "LogArt"}, {"length", 1.6}, {"radius", 0.2}}}}});
+    logs.push_back({{"name", "Voice"}, {"components", {{{"type", "PropVoice"}, {"clipName", "SFX_WoodPile"}}}}});
+    add({{"name", "WoodPile" + std::to_string(i)}, {"position", {20.0f + 34.0f * static_cast<float>(i), shelf}},
+         {"components", {{{"type", "WoodPile"}, {"rdList", names}, {"selfSound", "Voice"}}}},
+         {"children", logs}});
+  }
+  for (int i = 0; i < 10; ++i, ++*breakables) {
+    json barrels = json::array();
+    barrels.push_back({{"name", "Ledge"}, {"position", {0.4, 0}}, {"layer", "Ground"},
+                       {"components", {{{"type", "BoxCollider2D"}, {"size", {3, 0.3}}},
+                                       {{"type", "PlankArt"}, {"left", -1.5}, {"right", 1.5}, {"thickness", 0.3}}}}});
+    for (int b = 0; b < 2; ++b) {
+      barrels.push_back({{"name", b == 0 ? "Front" : "Other"}, {"position", {0.85f * static_cast<float>(b), 0.55f}},
+                         {"layer", "wood"},
+                         {"components", {{{"type", "Rigidbody2D"}, {"mass", 6}, {"constraints", "FreezeAll"}},
+                                         {{"type", "CircleCollider2D"}, {"radius", 0.4}},
+                                         {{"type", "WoodenBarrel"}, {"selfObstacle_1", ".."}},
+                                         {{"type", "WoodenBarrelArt"}, {"radius", 0.4}}}}});
+    }
+    add({{"name", "Barrels" + std::to_string(i)}, {"position", {36.0f + 34.0f * static_cast<float>(i), shelf + 8.0f}},
+         {"components", {{{"type", "Obstacle_1"}, {"woodenBarrelList", {"Front", "Other"}}}}},
+         {"children", barrels}});
+  }
+  for (int i = 0; i < 5; ++i, ++*breakables) {
+    json kegs = json::array();
+    for (int k = 0; k < 3; ++k) {
+      kegs.push_back({{"name", "Keg" + std::to_string(k)}, {"position", {-1.5f + 1.1f * static_cast<float>(k), 1.0f}},
+                      {"layer", "metal"},
+                      {"components", {{{"type", "Rigidbody2D"}, {"mass", 8}}, {{"type", "CircleCollider2D"}, {"radius", 0.5}},
+                                      {{"type", "WoodenBarrelArt"}, {"radius", 0.5}, {"keg", true}}}}});
+    }
+    // Their trigger stays up with them: kegs dropped on the road would trip the next lap.
+    add({{"name", "BeerKegs" + std::to_string(i)}, {"position", {50.0f + 64.0f * static_cast<float>(i), shelf + 14.0f}},
+         {"layer", "Ignore Raycast"},
+         {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {2, 2}}, {"offset", {0, 0}}},
+                         {{"type", "BeerBarrels"}, {"duration", 3.5}}}},
+         {"children", kegs}});
+  }
+  for (int i = 0; i < 5; ++i, ++*breakables) {
+    add({{"name", "Bridge" + std::to_string(i)}, {"position", {24.0f + 64.0f * static_cast<float>(i), shelf + 20.0f}},
+         {"components", {{{"type", "WoodBridge"}, {"partCount", 12}, {"breakForce", 250}}, {{"type", "BridgeArt"}}}},
+         {"children", {{{"name", "Point1"}, {"position", {0, 0}}}, {{"name", "Point2"}, {"position", {18, 0}}}}}});
   }
 
   const std::string path = LevelConfig::LevelObjPath(kObjectsLevel);
@@ -345,12 +456,14 @@ void BM_HeadlessRide60s(benchmark::State& state) {
 // BM_HeadlessRide60s.
 void BM_HeadlessRideObjects60s(benchmark::State& state) {
   SetUpGame();
-  int hazards = 0, forces = 0;
-  engine::TemplatePtr level = ObjectsLevel(state, &hazards, &forces);
+  int hazards = 0, forces = 0, mechanisms = 0, breakables = 0;
+  engine::TemplatePtr level = ObjectsLevel(state, &hazards, &forces, &mechanisms, &breakables);
   const RideResult result = RideMinutes(state, [&] { return level; });
   TearDownGame(state, result);
   state.counters["hazards"] = hazards;
   state.counters["force_objects"] = forces;
+  state.counters["mechanisms"] = mechanisms;
+  state.counters["breakables"] = breakables;
 }
 
 }  // namespace

@@ -1,12 +1,26 @@
 #include "engine/ui/grid_layout_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+void GridLayoutGroup::OnEnable() { gameObject().runtime().GetService<UiService>().RegisterLayoutController(*this); }
+
+void GridLayoutGroup::OnDisable() {
+  if (auto* s = gameObject().runtime().FindService<UiService>()) s->UnregisterLayoutController(*this);
+}
+
+void ContentSizeFitter::OnEnable() { gameObject().runtime().GetService<UiService>().RegisterLayoutController(*this); }
+
+void ContentSizeFitter::OnDisable() {
+  if (auto* s = gameObject().runtime().FindService<UiService>()) s->UnregisterLayoutController(*this);
+}
 
 std::vector<RectTransform*> GridLayoutGroup::Children() const {
   std::vector<RectTransform*> out;

@@ -48,6 +48,10 @@ class GridLayoutGroup final : public Component, public ILayoutController, public
   /// Columns and rows the children occupy at the current size.
   glm::ivec2 GridSize() const;
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   std::vector<RectTransform*> Children() const;
 };
@@ -61,6 +65,10 @@ class ContentSizeFitter final : public Component, public ILayoutController {
 
   void ApplyLayout() override;
   int layoutOrder() const override { return 0; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <optional>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/procedural_art.h"
@@ -69,7 +70,7 @@ const Ref<Selectable>& ExplicitNeighbour(const Navigation& n, MoveDirection dir)
 void CollectSelectables(GameObject& go, std::vector<Selectable*>& out) {
   if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components()) {
-    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsAlive() && s->isActiveAndEnabled()) out.push_back(s);
+    if (auto* s = ComponentCast<Selectable>(c.get()); s && s->IsAlive() && s->isActiveAndEnabled()) out.push_back(s);
   }
   for (const auto& child : go.children()) CollectSelectables(*child, out);
 }

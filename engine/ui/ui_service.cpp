@@ -1,18 +1,25 @@
 #include "engine/ui/ui_service.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/platform/input_script_player.h"
 #include "engine/render/render_service.h"
 #include "engine/ui/execute_events.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/skeleton_graphic.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_screen.h"
 
 #include <glm/common.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -25,22 +32,39 @@ glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
 
 constexpr glm::vec4 kNoClip{0.0f, 0.0f, 1e9f, 1e9f};
 
+// Graphic types whose hit test is Graphic::Raycast's own (none overrides it).
+bool UsesRectHitTest(const Graphic& g) {
+  const std::type_info& type = typeid(g);
+  return type == typeid(Image) || type == typeid(Text) || type == typeid(SkeletonGraphic);
+}
+
+// `rectHits`: the canvas walked is its graphics' rootCanvas(), so HitsRect works with the
+// scale Graphic::Raycast would use.
 void VisitTree(const GameObject& go, const glm::mat3& parentM, const Rect& parentR, glm::vec4 clip, GroupState group,
-               float scale, float screenH, const std::function<void(const UiService::Visit&)>& fn) {
+               float scale, float screenH, bool rectHits, const std::function<void(const UiService::Visit&)>& fn) {
   if (!go.activeInHierarchy()) return;
+  // One cheap look at each component for the kinds the walk needs; GetComponent (which skips
+  // a component being destroyed) only for a kind the object has.
+  bool hasRect = false, hasGroup = false, hasMask = false;
+  for (const auto& c : go.components()) {
+    hasRect = hasRect || ComponentCast<RectTransform>(c.get());
+    hasGroup = hasGroup || ComponentCast<CanvasGroup>(c.get());
+    hasMask = hasMask || ComponentCast<RectMask2D>(c.get());
+  }
   glm::mat3 m = parentM;
   Rect r = parentR;
-  if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
+  const RectTransform* rt = hasRect ? go.GetComponent<RectTransform>() : nullptr;
+  if (rt) {
     m = rt->ComputeMatrix(parentM, parentR);
     r = rt->ComputeRect(parentR);
   }
-  if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+  if (const CanvasGroup* g = hasGroup ? go.GetComponent<CanvasGroup>() : nullptr; g && g->enabled()) {
     if (g->ignoreParentGroups) group = {};
     group.alpha *= g->alpha;
     group.interactable = group.interactable && g->interactable;
     group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
   }
-  if (const RectMask2D* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (const RectMask2D* mask = hasMask ? go.GetComponent<RectMask2D>() : nullptr; mask && mask->enabled()) {
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (glm::vec2 c : {glm::vec2(r.xMin(), r.yMin()), glm::vec2(r.xMax(), r.yMax()), glm::vec2(r.xMin(), r.yMax()),
                         glm::vec2(r.xMax(), r.yMin())}) {
@@ -51,23 +75,30 @@ void VisitTree(const GameObject& go, const glm::mat3& parentM, const Rect& paren
     clip = Intersect(clip, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
   }
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->IsAlive() && g->isActiveAndEnabled()) fn({g, m, clip, group, scale, screenH});
+    auto* g = ComponentCast<Graphic>(c.get());
+    if (g && g->IsAlive() && g->isActiveAndEnabled()) {
+      fn({g, m, clip, group, scale, screenH, r, rectHits && rt && UsesRectHitTest(*g)});
+    }
   }
-  for (const auto& child : go.children()) VisitTree(*child, m, r, clip, group, scale, screenH, fn);
+  for (const auto& child : go.children()) VisitTree(*child, m, r, clip, group, scale, screenH, rectHits, fn);
 }
 
-void LayoutTree(GameObject& go) {
+// `path` (sorted) holds every object with a layout controller and all their ancestors: the
+// walk goes only there, in the same order as a walk over the whole tree, so parents still
+// lay out before their children. A dynamic_cast per component of every UI object on every
+// frame was a seventh of a race's instructions.
+void LayoutTree(GameObject& go, const std::vector<const GameObject*>& path) {
+  if (!std::binary_search(path.begin(), path.end(), &go)) return;
   if (!go.activeInHierarchy()) return;
   std::vector<ILayoutController*> controllers;
   for (const auto& c : go.components()) {
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (auto* l = dynamic_cast<ILayoutController*>(c.get())) controllers.push_back(l);
+    if (auto* l = ComponentCast<ILayoutController>(c.get())) controllers.push_back(l);
   }
   std::stable_sort(controllers.begin(), controllers.end(),
                    [](ILayoutController* a, ILayoutController* b) { return a->layoutOrder() < b->layoutOrder(); });
   for (ILayoutController* l : controllers) l->ApplyLayout();
-  for (const auto& child : go.children()) LayoutTree(*child);
+  for (const auto& child : go.children()) LayoutTree(*child, path);
 }
 
 }  // namespace
@@ -111,15 +142,34 @@ std::vector<Canvas*> UiService::canvasesInDrawOrder() const {
   return out;
 }
 
+void UiService::RegisterLayoutController(Component& controller) {
+  if (std::find(layoutControllers_.begin(), layoutControllers_.end(), &controller) == layoutControllers_.end()) {
+    layoutControllers_.push_back(&controller);
+  }
+}
+
+void UiService::UnregisterLayoutController(Component& controller) { std::erase(layoutControllers_, &controller); }
+
 void UiService::Layout() {
-  for (Canvas* c : canvasesInDrawOrder()) LayoutTree(c->gameObject());
+  if (layoutControllers_.empty()) return;
+  // Every enabled controller is registered (it registers in OnEnable, leaves in OnDisable),
+  // so no object the walk skips could have had one to run.
+  layoutPath_.clear();
+  for (const Component* c : layoutControllers_) {
+    for (const GameObject* o = &c->gameObject(); o; o = o->parentObject()) layoutPath_.push_back(o);
+  }
+  std::sort(layoutPath_.begin(), layoutPath_.end());
+  layoutPath_.erase(std::unique(layoutPath_.begin(), layoutPath_.end()), layoutPath_.end());
+  for (Canvas* c : canvasesInDrawOrder()) LayoutTree(c->gameObject(), layoutPath_);
 }
 
 void UiService::ForEachGraphic(const std::function<void(const Visit&)>& fn) const {
   for (Canvas* c : canvasesInDrawOrder()) {
     const float scale = c->scaleFactor();
     const float screenH = c->screenSize().y;
-    VisitTree(c->gameObject(), glm::mat3(1.0f), Rect{}, kNoClip, GroupState{}, scale, screenH, fn);
+    const RectTransform* crt = c->gameObject().GetComponent<RectTransform>();
+    const bool rectHits = crt && crt->rootCanvas() == c;
+    VisitTree(c->gameObject(), glm::mat3(1.0f), Rect{}, kNoClip, GroupState{}, scale, screenH, rectHits, fn);
   }
 }
 
@@ -185,6 +235,15 @@ void UiService::BuildDrawList(UiDrawList& list) {
   }
 }
 
+bool UiService::HitsRect(const Visit& v, glm::vec2 screen) {
+  // RectTransform::ScreenToLocal and ContainsScreenPoint, step for step.
+  const glm::vec2 canvasPoint(screen.x / v.scale, (v.screenHeight - screen.y) / v.scale);
+  const float det = glm::determinant(v.matrix);
+  if (std::fabs(det) < 1e-12f) return false;
+  const glm::vec2 local(glm::inverse(v.matrix) * glm::vec3(canvasPoint, 1.0f));
+  return v.rect.Contains(local);
+}
+
 std::vector<RaycastResult> UiService::RaycastAll(glm::vec2 pos) const {
   std::vector<RaycastResult> hits;
   int depth = 0;
@@ -193,11 +252,11 @@ std::vector<RaycastResult> UiService::RaycastAll(glm::vec2 pos) const {
     Graphic* g = v.graphic;
     if (!g->raycastTarget || !v.group.blocksRaycasts) return;
     if (pos.x < v.clip.x || pos.y < v.clip.y || pos.x > v.clip.x + v.clip.z || pos.y > v.clip.y + v.clip.w) return;
-    if (!g->Raycast(pos)) return;
+    if (!(v.rectHitTest ? HitsRect(v, pos) : g->Raycast(pos))) return;
     for (GameObject* o = &g->gameObject(); o; o = o->parentObject()) {
       for (const auto& c : o->components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(pos)) return;
+        if (auto* f = ComponentCast<ICanvasRaycastFilter>(c.get()); f && !f->IsRaycastLocationValid(pos)) return;
       }
     }
     hits.push_back({&g->gameObject(), g, pos, depth});
@@ -217,12 +276,12 @@ std::vector<GameObject*> UiService::RaycastTopmost(const std::vector<glm::vec2>&
     for (size_t i = 0; i < points.size(); ++i) {
       const glm::vec2 pos = points[i];
       if (pos.x < v.clip.x || pos.y < v.clip.y || pos.x > v.clip.x + v.clip.z || pos.y > v.clip.y + v.clip.w) continue;
-      if (!g->Raycast(pos)) continue;
+      if (!(v.rectHitTest ? HitsRect(v, pos) : g->Raycast(pos))) continue;
       bool filtered = false;
       for (GameObject* o = &g->gameObject(); o && !filtered; o = o->parentObject()) {
         for (const auto& c : o->components()) {
           if (!c->isActiveAndEnabled()) continue;
-          if (auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(pos)) {
+          if (auto* f = ComponentCast<ICanvasRaycastFilter>(c.get()); f && !f->IsRaycastLocationValid(pos)) {
             filtered = true;
             break;
           }

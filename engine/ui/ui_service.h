@@ -43,6 +43,10 @@ class UiService final : public Service {
 
   /// Runs every layout controller of every canvas.
   void Layout();
+  /// Layout controllers enter here on OnEnable and leave on OnDisable; Layout walks only the
+  /// objects on the way from a canvas down to one of them.
+  void RegisterLayoutController(Component& controller);
+  void UnregisterLayoutController(Component& controller);
   /// Delivers one pointer change (the FrameStart hook feeds the frame's events here).
   void ProcessPointer(const PointerEvent& e);
   /// Every raycast target under `screenPos` (window coordinates), topmost first.
@@ -64,7 +68,15 @@ class UiService final : public Service {
     GroupState group;
     float scale;
     float screenHeight;
+    /// The graphic's own rect (its space, canvas units) when its object has a RectTransform.
+    Rect rect{};
+    /// Whether HitsRect answers for this graphic what Graphic::Raycast would.
+    bool rectHitTest = false;
   };
+  /// Graphic::Raycast's test (RectTransform::ContainsScreenPoint) from the matrix and rect the
+  /// walk holds, with the same numbers in the same operations, instead of climbing the parents
+  /// for each graphic; only where `v.rectHitTest`.
+  static bool HitsRect(const Visit& v, glm::vec2 screenPos);
   /// Walks every canvas in draw order, calling `fn` for each enabled graphic.
   void ForEachGraphic(const std::function<void(const Visit&)>& fn) const;
 
@@ -81,6 +93,9 @@ class UiService final : public Service {
   int overlay_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<EventSystem*> eventSystems_;
+  std::vector<Component*> layoutControllers_;
+  // Layout's scratch: the objects on the way down to a controller, sorted.
+  std::vector<const GameObject*> layoutPath_;
   std::map<int, PointerEventData> pointers_;
   UiNavigation navigation_{*this};
 };

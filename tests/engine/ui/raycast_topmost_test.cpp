@@ -3,6 +3,7 @@
 #include "ui_fixture.h"
 
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/text.h"
 
 #include <vector>
 
@@ -43,6 +44,50 @@ TEST_F(RaycastTopmostTest, EachPointGetsRaycastAllsFront) {
   EXPECT_GT(hits, 10);
   EXPECT_GT(misses, 10);
   EXPECT_TRUE(ui().RaycastTopmost({}).empty());
+}
+
+}  // namespace
+}  // namespace engine::testing_ui
+
+namespace engine::testing_ui {
+namespace {
+
+using RectHitTest = UiFixture;
+
+TEST_F(RectHitTest, TheWalksHitTestAnswersWhatEachGraphicsOwnRaycastAnswers) {
+  // Turned, scaled, stretched and nested rects, a text and a rect folded to nothing: the
+  // walk's test must agree with Graphic::Raycast point for point, edges included.
+  RectTransform* panel = MakeRect("Panel", {-200, 50}, {700, 500});
+  panel->gameObject().AddComponent<Image>();
+  panel->transform().SetLocalEulerAngles({0, 0, 17});
+  RectTransform* inner = MakeRect("Inner", {120, -40}, {300, 160}, &panel->gameObject());
+  inner->gameObject().AddComponent<Image>();
+  inner->transform().SetLocalScale({1.5f, 0.75f, 1.0f});
+  inner->pivot = {0.2f, 0.9f};
+  RectTransform* stretched = MakeRect("Stretched", {0, 0}, {-40, -40}, &inner->gameObject());
+  stretched->anchorMin = {0, 0};
+  stretched->anchorMax = {1, 1};
+  stretched->gameObject().AddComponent<Text>();
+  RectTransform* folded = MakeRect("Folded", {400, -300}, {200, 200});
+  folded->gameObject().AddComponent<Image>();
+  folded->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
+  Frame();
+
+  int tested = 0, hits = 0;
+  ui().ForEachGraphic([&](const UiService::Visit& v) {
+    if (!v.rectHitTest) return;
+    for (float x = -960.0f; x <= 960.0f; x += 12.5f) {
+      for (float y = -540.0f; y <= 540.0f; y += 12.5f) {
+        const glm::vec2 p = Screen({x, y});
+        const bool walk = UiService::HitsRect(v, p);
+        ASSERT_EQ(walk, v.graphic->Raycast(p)) << v.graphic->gameObject().name << " at " << p.x << "," << p.y;
+        hits += walk ? 1 : 0;
+      }
+    }
+    ++tested;
+  });
+  EXPECT_EQ(tested, 4);
+  EXPECT_GT(hits, 100);
 }
 
 }  // namespace
