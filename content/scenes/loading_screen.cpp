@@ -2,7 +2,11 @@
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_kit.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "game/bundles/ab_mgr.h"
+#include "game/texts/localized_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
 #include "game/results/finish_panel.h"
@@ -70,9 +74,7 @@ void BuildDuskScenery(engine::GameObject& root) {
   art::MeshObject("Rider", &root.transform(), bike, {0, 0, 10});
 }
 
-}  // namespace
-
-void BuildLoadingScreen() {
+LoadPanel* BuildScreen() {
   engine::GameObject* root = engine::GameObject::Create("LoadingScreen");
   BuildDuskScenery(*root);
 
@@ -98,6 +100,36 @@ void BuildLoadingScreen() {
 
   auto* loader = panel.AddComponent<LoadPanel>();
   loader->loadSlider = slider;
+  return loader;
+}
+
+}  // namespace
+
+void BuildLoadingScreen() { BuildScreen(); }
+
+void BuildBundleLoadingScreen(bool remote) {
+  engine::GameObject* mgrGo = engine::GameObject::Create("ABMgr");
+  auto* mgr = mgrGo->AddComponent<ABMgr>();
+  engine::DontDestroyOnLoad(mgrGo);
+
+  LoadPanel* loader = BuildScreen();
+  loader->abMgr = mgr;
+  engine::GameObject& panel = loader->gameObject();
+  // Where the bar was: why the game stops here, and the way on.
+  engine::RectTransform* fail = ui::Rect("BundleFailPanel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1500, 330});
+  ui::Panel(fail->gameObject(), ColorFromHex(0x0C0A1E, 0.82f));
+  engine::RectTransform* msg = ui::Rect("Message", fail->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -24}, {1400, 170});
+  engine::Text* text = content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", LoadPanel::kBundleFailKey, 40,
+                                                   engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFE0D0), false, true,
+                                                   {LoadPanel::kBundleFailKey}));
+  loader->abFailText = text->gameObject().GetComponent<LocalizedText>();
+  content::ui::MakeButton(fail->gameObject(), "RetryBtn", {0.5f, 0}, {0, 70}, {360, 96},
+                          content::ui::CaptionStyle(content::ui::palette::kOrange, "loading.retry", 44),
+                          [loader] { loader->RetryABLoad(); });
+  fail->gameObject().SetActive(false);
+  loader->abFailPanel = &fail->gameObject();
+
+  mgr->StartFullLoad(remote);
 }
 
 }  // namespace content::scenes
