@@ -68,8 +68,18 @@ void ABMgr::ResetStaticState() {
 
 void ABMgr::init(std::function<void()> /*callback*/) { engine::Log::Info("不是web，直接return"); }
 
+void ABMgr::Start() {
+  if (!pendingFullLoad_) return;
+  pendingFullLoad_ = false;
+  StartFullLoad(remote_);
+}
+
 void ABMgr::StartFullLoad(bool remote) {
   remote_ = remote;
+  if (!isActiveAndEnabled()) {
+    pendingFullLoad_ = true;
+    return;
+  }
   StartCoroutine(remote ? loadMainPack({}) : loadMainPackLocal({}));
 }
 

@@ -112,6 +112,7 @@ class ABMgr : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
 
  private:
@@ -147,6 +148,8 @@ class ABMgr : public engine::Component {
   bool isAnsycLoadMainPage = false;
   bool mainFailed_ = false;
   bool remote_ = false;
+  // A full load asked for before the object came alive starts at its first frame.
+  bool pendingFullLoad_ = false;
   std::string failure_;
   std::string failedBundle_;
   std::map<std::string, int> openCount_;
