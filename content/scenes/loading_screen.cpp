@@ -116,14 +116,15 @@ void BuildBundleLoadingScreen(bool remote) {
   loader->abMgr = mgr;
   engine::GameObject& panel = loader->gameObject();
   // Where the bar was: why the game stops here, and the way on.
-  engine::RectTransform* fail = ui::Rect("BundleFailPanel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1500, 330});
-  ui::Panel(fail->gameObject(), ColorFromHex(0x0C0A1E, 0.82f));
-  engine::RectTransform* msg = ui::Rect("Message", fail->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -24}, {1400, 170});
+  engine::RectTransform* fail = ui::Rect("BundleFailPanel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {1500, 360});
+  // Opaque enough that the tip line under it does not read through.
+  ui::Panel(fail->gameObject(), ColorFromHex(0x0C0A1E, 0.96f));
+  engine::RectTransform* msg = ui::Rect("Message", fail->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1400, 170});
   engine::Text* text = content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", LoadPanel::kBundleFailKey, 40,
                                                    engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFE0D0), false, true,
                                                    {LoadPanel::kBundleFailKey}));
   loader->abFailText = text->gameObject().GetComponent<LocalizedText>();
-  content::ui::MakeButton(fail->gameObject(), "RetryBtn", {0.5f, 0}, {0, 70}, {360, 96},
+  content::ui::MakeButton(fail->gameObject(), "RetryBtn", {0.5f, 0}, {0, 40}, {360, 96},
                           content::ui::CaptionStyle(content::ui::palette::kOrange, "loading.retry", 44),
                           [loader] { loader->RetryABLoad(); });
   fail->gameObject().SetActive(false);

@@ -134,7 +134,7 @@ std::shared_ptr<engine::AssetBundle> ABMgr::Verify(const std::string& name, cons
     return nullptr;
   }
   if (engine::Sha256Hex(bytes) != listed->sha256) {
-    error = "its SHA-256 does not match the manifest";
+    error = fmt::format("its SHA-256 does not match the manifest ({} bytes, {} listed)", bytes.size(), listed->bytes);
     return nullptr;
   }
   return engine::AssetBundle::FromBytes(name, bytes, error);
@@ -233,11 +233,13 @@ engine::Routine ABMgr::loadMainPack(std::function<void()> /*callback*/) {
     Fail(MainABPageName, "no bundle server is set");
     co_return;
   }
+  std::shared_ptr<Fetch> fetch;
+  std::string error;
   if (!mainPage) {
-    auto fetch = std::make_shared<Fetch>();
-    co_await FetchRoutine(webPath_, MainABPageName, fetch);
-    engine::Log::Infof("main bundle download done: {}", fetch->ok);
-    std::string error = fetch->error;
+    fetch = StartFetch(webPath_, MainABPageName);
+    co_await engine::WaitUntil([f = fetch.get()] { return f->done; });
+    engine::Log::Infof("main bundle download done: {} ({} bytes)", fetch->ok, fetch->bytes.size());
+    error = fetch->error;
     auto main = fetch->ok ? engine::AssetBundle::FromBytes(MainABPageName, fetch->bytes, error) : nullptr;
     if (!main || !AcceptMain(std::move(main), error)) {
       MainFailed(url, error);
@@ -247,23 +249,23 @@ engine::Routine ABMgr::loadMainPack(std::function<void()> /*callback*/) {
     engine::Log::Info(mainPage->name());
   }
   allstr = abManifest->GetAllAssetBundles();
-  for (const std::string& name : allstr) {
-    if (const auto opened = Page(name)) {
+  for (std::size_t i = 0; i < allstr.size(); ++i) {
+    if (const auto opened = Page(allstr[i])) {
       if (std::find(abPageList.begin(), abPageList.end(), opened) == abPageList.end()) abPageList.push_back(opened);
       continue;
     }
-    if (abPageDic.count(name)) continue;
-    auto fetch = std::make_shared<Fetch>();
-    co_await FetchRoutine(webPath_, name, fetch);
-    std::string error = fetch->error;
-    auto bundle = fetch->ok ? Verify(name, fetch->bytes, error) : nullptr;
+    if (abPageDic.count(allstr[i])) continue;
+    fetch = StartFetch(webPath_, allstr[i]);
+    co_await engine::WaitUntil([f = fetch.get()] { return f->done; });
+    error = fetch->error;
+    auto bundle = fetch->ok ? Verify(allstr[i], fetch->bytes, error) : nullptr;
     if (!bundle) {
-      PageFailed(webPath_ + "/" + name, error);
-      Fail(name, error);
+      PageFailed(webPath_ + "/" + allstr[i], error);
+      Fail(allstr[i], error);
       continue;
     }
-    engine::Log::Info(name + "--" + webPath_);
-    Accept(name, std::move(bundle), true);
+    engine::Log::Info(allstr[i] + "--" + webPath_);
+    Accept(allstr[i], std::move(bundle), true);
   }
   CheckComplete();
 }
@@ -309,7 +311,8 @@ void ABMgr::LoadABPage(const std::string& name) {
   }
 }
 
-engine::Routine ABMgr::FetchRoutine(std::string base, std::string name, std::shared_ptr<Fetch> fetch) {
+std::shared_ptr<ABMgr::Fetch> ABMgr::StartFetch(const std::string& base, const std::string& name) {
+  auto fetch = std::make_shared<Fetch>();
   const std::string where = base + "/" + name;
   if (IsHttp(base)) {
     KxHttpRequest::GetRequest(where,
@@ -324,13 +327,12 @@ engine::Routine ABMgr::FetchRoutine(std::string base, std::string name, std::sha
                                     fetch->done = true;
                                   }),
                               DownloadLimits());
-    co_await engine::WaitUntil([fetch] { return fetch->done; });
   } else {
-    // A file opens on a later frame, as a download would finish.
-    co_await engine::NextFrame{};
+    // Read now; the routine waiting on it resumes on a later frame, as after a download.
     fetch->ok = engine::AssetBundle::ReadWholeFile(where, fetch->bytes, fetch->error);
     fetch->done = true;
   }
+  return fetch;
 }
 
 void ABMgr::LoadABFromFileAsync(const std::string& base, const std::string& name, bool isMain) {
@@ -339,8 +341,8 @@ void ABMgr::LoadABFromFileAsync(const std::string& base, const std::string& name
 
 engine::Routine ABMgr::AsyncOpenRoutine(std::string base, std::string name, bool isMain) {
   if (!isMain) abPageDic[name] = nullptr;
-  auto fetch = std::make_shared<Fetch>();
-  co_await FetchRoutine(base, name, fetch);
+  const std::shared_ptr<Fetch> fetch = StartFetch(base, name);
+  co_await engine::WaitUntil([f = fetch.get()] { return f->done; });
   const std::string where = base + "/" + name;
   std::string error = fetch->error;
   if (isMain) {
@@ -362,6 +364,8 @@ void ABMgr::LoadABPageAsync(const std::string& name, std::function<void()> callb
   ieList.push_back(StartCoroutine(PageRoutine(name, std::move(callback))));
 }
 
+// Every local that lives across a co_await sits at the routine's top level: g++ 12
+// mishandles ones declared in blocks that a suspension crosses.
 engine::Routine ABMgr::PageRoutine(std::string name, std::function<void()> callback) {
   if (!mainPage && !isAnsycLoadMainPage) {
     isAnsycLoadMainPage = true;
@@ -370,29 +374,28 @@ engine::Routine ABMgr::PageRoutine(std::string name, std::function<void()> callb
   }
   // The dependencies are the manifest's to tell, so the main bundle comes first.
   co_await engine::WaitUntil([this] { return mainPage || mainFailed_; });
-  if (!mainPage) {
-    if (callback) callback();
-    co_return;
-  }
   const std::string full = pagePath_ + "/" + name;
-  if (!abManifest->Find(name)) {
-    PageFailed(full, "the manifest does not list it");
-  } else {
-    const std::vector<std::string> deps = abManifest->GetAllDependencies(name);
-    for (const std::string& dep : deps) {
-      if (!abPageDic.count(dep)) LoadABFromFileAsync(pagePath_, dep, false);
-    }
-    co_await engine::WaitUntil([this, deps] {
-      return std::all_of(deps.begin(), deps.end(), [this](const std::string& d) { return Page(d) || !Requested(d); });
-    });
-    const auto missing = std::find_if(deps.begin(), deps.end(), [this](const std::string& d) { return !Page(d); });
-    if (missing != deps.end()) {
-      PageFailed(full, "a bundle it needs (" + *missing + ") is not loaded");
-    } else {
-      if (!abPageDic.count(name)) LoadABFromFileAsync(pagePath_, name, false);
-      co_await engine::WaitUntil([this, name] { return Page(name) || !Requested(name); });
+  const bool listed = mainPage && abManifest->Find(name);
+  if (mainPage && !listed) PageFailed(full, "the manifest does not list it");
+  std::vector<std::string> deps;
+  if (listed) deps = abManifest->GetAllDependencies(name);
+  for (const std::string& dep : deps) {
+    if (!abPageDic.count(dep)) LoadABFromFileAsync(pagePath_, dep, false);
+  }
+  co_await engine::WaitUntil([this, &deps] {
+    return std::all_of(deps.begin(), deps.end(), [this](const std::string& d) { return Page(d) || !Requested(d); });
+  });
+  std::string missing;
+  for (const std::string& dep : deps) {
+    if (!Page(dep)) {
+      missing = dep;
+      break;
     }
   }
+  if (!missing.empty()) PageFailed(full, "a bundle it needs (" + missing + ") is not loaded");
+  const bool loadSelf = listed && missing.empty();
+  if (loadSelf && !abPageDic.count(name)) LoadABFromFileAsync(pagePath_, name, false);
+  co_await engine::WaitUntil([this, &name, loadSelf] { return !loadSelf || Page(name) || !Requested(name); });
   if (callback) callback();
 }
 

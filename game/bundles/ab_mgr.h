@@ -122,8 +122,10 @@ class ABMgr : public engine::Component {
     std::string bytes;
     std::string error;
   };
-  // Reads base/name (a file, or a download for an http base) into `fetch` on later frames.
-  engine::Routine FetchRoutine(std::string base, std::string name, std::shared_ptr<Fetch> fetch);
+  // Starts reading base/name (a file, or a download for an http base). The routines own
+  // the result and wait on it through a plain pointer: g++ 12 may destroy an awaited
+  // temporary twice, which must not release anything.
+  static std::shared_ptr<Fetch> StartFetch(const std::string& base, const std::string& name);
   engine::Routine AsyncOpenRoutine(std::string base, std::string name, bool isMain);
   engine::Routine PageRoutine(std::string name, std::function<void()> callback);
   // The bundle in `bytes` once it matches the manifest; null with `error`.
