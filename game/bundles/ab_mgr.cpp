@@ -14,6 +14,7 @@ namespace {
 struct Settings {
   std::string server;
   std::string streamingAssets = "StreamingAssets";
+  int downloads = 0;
 };
 
 Settings& S() {
@@ -61,6 +62,8 @@ void ABMgr::Update() {
 
 void ABMgr::SetServerSetting(std::string url) { S().server = std::move(url); }
 void ABMgr::SetStreamingAssetsSetting(std::string folder) { S().streamingAssets = std::move(folder); }
+int ABMgr::DownloadsInFlight() { return S().downloads; }
+
 void ABMgr::ResetStaticState() {
   S() = Settings{};
   instance = nullptr;
@@ -315,14 +318,17 @@ std::shared_ptr<ABMgr::Fetch> ABMgr::StartFetch(const std::string& base, const s
   auto fetch = std::make_shared<Fetch>();
   const std::string where = base + "/" + name;
   if (IsHttp(base)) {
+    ++S().downloads;
     KxHttpRequest::GetRequest(where,
                               HttpRequestCallBack(
                                   [fetch](const std::string& body) {
+                                    --S().downloads;
                                     fetch->ok = true;
                                     fetch->bytes = body;
                                     fetch->done = true;
                                   },
                                   [fetch](const std::string& error) {
+                                    --S().downloads;
                                     fetch->error = error;
                                     fetch->done = true;
                                   }),

@@ -109,6 +109,8 @@ class ABMgr : public engine::Component {
   // The StreamingAssets folder of this build.
   static void SetStreamingAssetsSetting(std::string folder);
   static void ResetStaticState();
+  // Bundle downloads started and not yet answered (a headless run holds its clock for them).
+  static int DownloadsInFlight();
 
  protected:
   void Awake() override;
