@@ -6,6 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "game/bundles/ab_mgr.h"
+#include "game/state/global_values_manager.h"
+#include "game/texts/language.h"
+#include "game/texts/language_setting.h"
 #include "game/texts/localized_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
@@ -108,6 +111,9 @@ LoadPanel* BuildScreen() {
 void BuildLoadingScreen() { BuildScreen(); }
 
 void BuildBundleLoadingScreen(bool remote) {
+  // The game state that picks the language comes up only with "MainNew"; this screen speaks
+  // the player's language already.
+  GlobalValuesManager::isEnglish = LoadLanguageSetting(SystemLocale()) == Language::English;
   engine::GameObject* mgrGo = engine::GameObject::Create("ABMgr");
   auto* mgr = mgrGo->AddComponent<ABMgr>();
   engine::DontDestroyOnLoad(mgrGo);
@@ -117,8 +123,8 @@ void BuildBundleLoadingScreen(bool remote) {
   engine::GameObject& panel = loader->gameObject();
   // Where the bar was: why the game stops here, and the way on.
   engine::RectTransform* fail = ui::Rect("BundleFailPanel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {1500, 360});
-  // Opaque enough that the tip line under it does not read through.
-  ui::Panel(fail->gameObject(), ColorFromHex(0x0C0A1E, 0.96f));
+  // Opaque: the tip line under it must not read through.
+  ui::Panel(fail->gameObject(), ColorFromHex(0x0C0A1E));
   engine::RectTransform* msg = ui::Rect("Message", fail->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1400, 170});
   engine::Text* text = content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", LoadPanel::kBundleFailKey, 40,
                                                    engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFE0D0), false, true,
