@@ -12,6 +12,7 @@
 #include "tests/game/sdk/local_http_server.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,6 +110,31 @@ class ABMgrTest : public ::testing::Test {
     const auto a = engine::Resources::TryLoad<engine::TextAsset>(path);
     return a ? a->text : "<none>";
   }
+  // Replaces bundle `name` with an archive whose one entry is `entry`, and lists its true
+  // hash, so only the entry itself is wrong.
+  void Handmade(const std::string& name, const std::string& entry) {
+    const std::string file = (dir / name).string();
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = "CREATE TABLE sqlar(name TEXT PRIMARY KEY, mode INT, mtime INT, sz INT, data BLOB);"
+                            "INSERT INTO sqlar VALUES('" + entry + "', 33188, 0, 1, 'x');";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes, error, json;
+    ASSERT_TRUE(engine::AssetBundle::ReadWholeFile(file, bytes, error));
+    const auto main = engine::AssetBundle::OpenFile((dir / "Android").string(), "Android", error);
+    ASSERT_TRUE(main && main->ReadEntry("AssetBundleManifest", json));
+    auto manifest = engine::AssetBundleManifest::Parse(json, error);
+    ASSERT_TRUE(manifest);
+    for (auto& b : manifest->bundles) {
+      if (b.name != name) continue;
+      b.sha256 = engine::Sha256Hex(bytes);
+      b.bytes = bytes.size();
+    }
+    ASSERT_TRUE(engine::WriteAssetBundle((dir / "Android").string(), {{"AssetBundleManifest", manifest->ToJson()}},
+                                         error));
+  }
   void Corrupt(const std::string& name, std::size_t keep) {
     std::string bytes, error;
     ASSERT_TRUE(engine::AssetBundle::ReadWholeFile((dir / name).string(), bytes, error));
@@ -180,6 +206,8 @@ TEST_F(ABMgrTest, EveryWayALocalBundleCanBeWrongStopsTheLoadWithTheBundleNamed) 
          ASSERT_TRUE(engine::WriteAssetBundle((t.dir / "sdk").string(), {{"KxConfig/Sdk.txt", "other"}}, error));
        },
        "sdk", "加载AB包失败: ", "SHA-256 does not match"},
+      {"a path inside a bundle that leaves it", [](ABMgrTest& t) { t.Handmade("levels", "../../outside.txt"); },
+       "levels", "加载AB包失败: ", "would leave the bundle"},
       {"a missing main bundle", [](ABMgrTest& t) { fs::remove(t.dir / "Android"); }, "Android", "主AB包加载失败！",
        "no such file"},
       {"a corrupt main bundle", [](ABMgrTest& t) { t.Corrupt("Android", 50); }, "Android", "主AB包加载失败！",
