@@ -5,12 +5,16 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
+#include "game/bundles/ab_mgr.h"
 #include "game/flow/level_notice.h"
 #include "game/ghosts/ghost_session.h"
+#include "game/sdk/kx_http_request.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace app {
 
@@ -56,6 +60,13 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
       break;
     }
     if (window) window->PumpEvents(rt);
+    // The game's clock is virtual here, the network's is not: while bundles are on their way
+    // the clock waits for them (the client's own timeouts bound the wait), so a run plays
+    // the same whatever the connection's speed.
+    while (ABMgr::DownloadsInFlight() > 0 && KxHttpRequest::inFlight() > 0) {
+      KxHttpRequest::Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     // A replay feeds the frames it was recorded with, or it would not ride the same run.
     rt.Tick(GhostSession::FrameDt(options.dt));
     if (!GhostSession::replayProblem().empty()) {

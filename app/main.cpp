@@ -7,6 +7,7 @@
 #include "content/register_content.h"
 #include "game/ghosts/ghost_session.h"
 #include "game/audio/audio_assets.h"
+#include "game/bundles/ab_mgr.h"
 #include "game/sdk/host/android_sim_host.h"
 #include "game/sdk/kx_game_analytics.h"
 #include "game/sdk/kx_utils.h"
@@ -17,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/asset_bundle.h"
 #include "engine/platform/player_prefs.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/resources.h"
@@ -72,6 +74,61 @@ std::string FindResourceRoot(const char* argv0, std::string& problem) {
   return {};
 }
 
+// The archive of what the loading screen itself shows, beside the bundles: part of the
+// installed build in both bundle modes (bundlegen writes it).
+constexpr const char* kPlayerArchive = "player";
+
+// A bundle build's StreamingAssets folder: RAMPLINE_STREAMING_ASSETS, or beside the
+// executable, or one folder up (where the build puts it). "" with `problem` when none holds
+// the player archive.
+std::string FindStreamingAssets(const char* argv0, std::string& problem) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  if (const char* env = std::getenv("RAMPLINE_STREAMING_ASSETS"); env && *env) {
+    candidates.emplace_back(env);
+  } else {
+    std::error_code ec;
+    const fs::path exe = fs::canonical("/proc/self/exe", ec);
+    const fs::path base = ec ? fs::path(argv0).parent_path() : exe.parent_path();
+    candidates.push_back(base / "StreamingAssets");
+    candidates.push_back(base.parent_path() / "StreamingAssets");
+  }
+  std::vector<std::string> looked;
+  for (const fs::path& folder : candidates) {
+    std::error_code ec;
+    if (fs::is_regular_file(folder / kPlayerArchive, ec)) return folder.string();
+    looked.push_back(folder.string());
+  }
+  problem = fmt::format("rampline: --bundles: no StreamingAssets folder with the {} archive. Looked in: {}. "
+                        "Build the bundles, or set RAMPLINE_STREAMING_ASSETS.",
+                        kPlayerArchive, fmt::join(looked, "; "));
+  return {};
+}
+
+// Points Resources at the bundles only: the player archive now, the rest as ABMgr opens
+// them. False, logged, when the build's own archive is not there or not sound.
+bool UseBundles(const char* argv0, const app::AppOptions& options) {
+  std::string problem;
+  const std::string folder = FindStreamingAssets(argv0, problem);
+  if (folder.empty()) {
+    engine::Log::Error(problem);
+    return false;
+  }
+  std::string error;
+  auto player = engine::AssetBundle::OpenFile(folder + "/" + kPlayerArchive, kPlayerArchive, error);
+  if (!player) {
+    engine::Log::Errorf("rampline: --bundles: {}/{}: {}", folder, kPlayerArchive, error);
+    return false;
+  }
+  engine::Resources::SetFolderEnabled(false);
+  engine::Resources::AddSource(std::move(player));
+  ABMgr::SetStreamingAssetsSetting(folder);
+  ABMgr::SetServerSetting(options.bundleServer);
+  engine::Log::Infof("bundles: {} from {}", options.bundles,
+                     options.bundles == "remote" ? options.bundleServer : folder);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,15 +151,24 @@ int main(int argc, char** argv) {
   if (options.seed) engine::Random::InitState(*options.seed);
   // Without its resources the game would run a blank level: say where it looked and stop
   // before anything (the preference store) is touched.
-  std::string resourceProblem;
-  const std::string resourceRoot = FindResourceRoot(argv[0], resourceProblem);
-  if (resourceRoot.empty()) {
-    engine::Log::Error(resourceProblem);
-    engine::Trace::Close();
-    if (logFile) engine::Log::RemoveSink(logFile);
-    return app::kExitCannotStart;
+  // A bundle build never looks at the resources folder.
+  if (!options.bundles.empty()) {
+    if (!UseBundles(argv[0], options)) {
+      engine::Trace::Close();
+      if (logFile) engine::Log::RemoveSink(logFile);
+      return app::kExitCannotStart;
+    }
+  } else {
+    std::string resourceProblem;
+    const std::string resourceRoot = FindResourceRoot(argv[0], resourceProblem);
+    if (resourceRoot.empty()) {
+      engine::Log::Error(resourceProblem);
+      engine::Trace::Close();
+      if (logFile) engine::Log::RemoveSink(logFile);
+      return app::kExitCannotStart;
+    }
+    engine::Resources::SetRoot(resourceRoot);
   }
-  engine::Resources::SetRoot(resourceRoot);
   engine::InstallUiScriptLocator();
   RegisterContent();
   RegisterAudioAssets();

@@ -241,6 +241,20 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                    "and print its figures as one JSON object")
           ->excludes(demoOpt);
   cli.add_option("--benchmark-out", o.benchmarkOut, "Also write the --benchmark figures to FILE")->needs(benchOpt);
+  // Asset bundles: the build's content packed as archives, loaded before the menu.
+  auto* bundlesOpt =
+      cli.add_option("--bundles", o.bundles,
+                     "Play from asset bundles only: local (StreamingAssets beside the build) or remote (--bundle-server)")
+          ->check(CLI::IsMember({"local", "remote"}))
+          ->excludes(benchOpt)
+          ->excludes(demoOpt);
+  cli.add_option("--bundle-server", o.bundleServer, "File server the remote bundles are fetched from")
+      ->check([](const std::string& url) {
+        return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ? std::string()
+                                                                              : std::string("must start with http:// or https://");
+      })
+      ->needs(bundlesOpt)
+      ->type_name("URL");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -265,6 +279,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
   // A benchmark measures a level or a race; the start-up screens alone are no benchmark.
   if (o.benchmark && !o.level && !o.race) {
     fmt::print(stderr, "--benchmark needs --level N or --race N\n");
+    exitCode = kExitUsage;
+    return std::nullopt;
+  }
+  // The bundles are loaded by the loading screen, which a straight start leaves out.
+  if (!o.bundles.empty() && (!level.empty() || !race.empty() || !o.replayFile.empty())) {
+    fmt::print(stderr, "--bundles starts through the loading screen; it cannot take --level, --race or --replay\n");
+    exitCode = kExitUsage;
+    return std::nullopt;
+  }
+  if (o.bundles == "remote" && o.bundleServer.empty()) {
+    fmt::print(stderr, "--bundles remote needs --bundle-server URL\n");
     exitCode = kExitUsage;
     return std::nullopt;
   }

@@ -66,6 +66,11 @@ struct AppOptions {
   /// printed as one JSON object (and written to --benchmark-out when given).
   bool benchmark = false;
   std::string benchmarkOut;
+  /// --bundles local|remote: start through the loading screen's bundle branch and play from
+  /// asset bundles only (StreamingAssets beside the build, or the --bundle-server). Empty:
+  /// the resources folder, as always.
+  std::string bundles;
+  std::string bundleServer;  ///< the file server's base URL for --bundles remote
 };
 
 /// --clock: the game's local clock starts at `start` and moves on with the run's own time

@@ -2,7 +2,14 @@
 #include "content/scenes/scenes.h"
 #include "content/scenes/ui_kit.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "game/bundles/ab_mgr.h"
+#include "game/state/global_values_manager.h"
+#include "game/texts/language.h"
+#include "game/texts/language_setting.h"
+#include "game/texts/localized_text.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
 #include "game/results/finish_panel.h"
@@ -70,9 +77,7 @@ void BuildDuskScenery(engine::GameObject& root) {
   art::MeshObject("Rider", &root.transform(), bike, {0, 0, 10});
 }
 
-}  // namespace
-
-void BuildLoadingScreen() {
+LoadPanel* BuildScreen() {
   engine::GameObject* root = engine::GameObject::Create("LoadingScreen");
   BuildDuskScenery(*root);
 
@@ -98,6 +103,40 @@ void BuildLoadingScreen() {
 
   auto* loader = panel.AddComponent<LoadPanel>();
   loader->loadSlider = slider;
+  return loader;
+}
+
+}  // namespace
+
+void BuildLoadingScreen() { BuildScreen(); }
+
+void BuildBundleLoadingScreen(bool remote) {
+  // The game state that picks the language comes up only with "MainNew"; this screen speaks
+  // the player's language already.
+  GlobalValuesManager::isEnglish = LoadLanguageSetting(SystemLocale()) == Language::English;
+  engine::GameObject* mgrGo = engine::GameObject::Create("ABMgr");
+  auto* mgr = mgrGo->AddComponent<ABMgr>();
+  engine::DontDestroyOnLoad(mgrGo);
+
+  LoadPanel* loader = BuildScreen();
+  loader->abMgr = mgr;
+  engine::GameObject& panel = loader->gameObject();
+  // Where the bar was: why the game stops here, and the way on.
+  engine::RectTransform* fail = ui::Rect("BundleFailPanel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {1500, 360});
+  // Opaque: the tip line under it must not read through.
+  ui::Panel(fail->gameObject(), ColorFromHex(0x0C0A1E));
+  engine::RectTransform* msg = ui::Rect("Message", fail->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1400, 170});
+  engine::Text* text = content::ui::WrapLines(ui::TextLabel(msg->gameObject(), "Text", LoadPanel::kBundleFailKey, 40,
+                                                   engine::TextAnchor::MiddleCenter, ColorFromHex(0xFFE0D0), false, true,
+                                                   {LoadPanel::kBundleFailKey}));
+  loader->abFailText = text->gameObject().GetComponent<LocalizedText>();
+  content::ui::MakeButton(fail->gameObject(), "RetryBtn", {0.5f, 0}, {0, 40}, {360, 96},
+                          content::ui::CaptionStyle(content::ui::palette::kOrange, "loading.retry", 44),
+                          [loader] { loader->RetryABLoad(); });
+  fail->gameObject().SetActive(false);
+  loader->abFailPanel = &fail->gameObject();
+
+  mgr->StartFullLoad(remote);
 }
 
 }  // namespace content::scenes

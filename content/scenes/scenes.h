@@ -16,6 +16,12 @@ void RegisterSceneTemplates();
 // bar driven by LoadPanel and a tip line. The start-up objects are not made here.
 void BuildLoadingScreen();
 
+// The same screen for builds that play from asset bundles: the bundle manager (kept for
+// the whole run) starts its full load, locally or from the file server, and the screen
+// waits for it (LoadPanel::CheckABLoadDone) to enter "MainNew", or says that it cannot
+// continue, with a button to try again.
+void BuildBundleLoadingScreen(bool remote);
+
 // "Main" (and the bundle variant "MainNew"): the scene root that creates the menu.
 void BuildMenuScene();
 

@@ -46,13 +46,10 @@ template <class T>
 void RegisterJsonAssetLoader(
     std::function<std::shared_ptr<T>(std::string_view path, std::string_view text, std::string& error)> fromJson) {
   Resources::RegisterLoader<T>([fromJson = std::move(fromJson)](const std::string& path) -> std::shared_ptr<Asset> {
-    const std::string file = Resources::FindFile(path, {".json"});
-    if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!Resources::ReadFile(path, {".json"}, text)) return nullptr;
     std::string error;
-    auto asset = fromJson(path, text.str(), error);
+    auto asset = fromJson(path, text, error);
     if (!asset) Log::Error(error);
     return asset;
   });

@@ -23,6 +23,8 @@ struct Registry {
   std::map<std::string, std::shared_ptr<Asset>> registered;
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<Asset>> cache;
   std::map<std::type_index, Resources::Loader> loaders;
+  std::vector<std::shared_ptr<const ResourceSource>> sources;
+  bool folderEnabled = true;
 };
 
 Registry& Reg() {
@@ -62,16 +64,26 @@ bool IsSafe(const std::string& path) {
 }
 
 std::shared_ptr<Asset> LoadTextFile(const std::string& path) {
-  const std::string file = Resources::FindFile(path, kTextExtensions);
-  if (file.empty()) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string bytes;
+  if (!Resources::ReadFile(path, kTextExtensions, bytes)) return nullptr;
   auto asset = std::make_shared<TextAsset>();
   asset->name = LastElement(path);
-  asset->text = ss.str();
+  asset->text = std::move(bytes);
   return asset;
+}
+
+// The source entry behind `path` with the first extension held; null when none holds it.
+const ResourceSource* FindInSources(const std::string& p, const std::vector<std::string>& extensions,
+                                    std::string& entry) {
+  for (const auto& source : Reg().sources) {
+    for (const std::string& ext : extensions) {
+      if (source->HasEntry(p + ext)) {
+        entry = p + ext;
+        return source.get();
+      }
+    }
+  }
+  return nullptr;
 }
 
 // Completes asynchronous requests at the end of a frame after the one they were made in.
@@ -120,13 +132,53 @@ const std::string& Resources::Root() { return Reg().root; }
 
 std::string Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
   const std::string p = Normalise(path);
-  if (!IsSafe(p)) return {};
+  if (!IsSafe(p) || !Reg().folderEnabled) return {};
   for (const std::string& ext : extensions) {
     const fs::path candidate = fs::path(Reg().root) / (p + ext);
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return candidate.string();
   }
   return {};
+}
+
+void Resources::AddSource(std::shared_ptr<const ResourceSource> source) {
+  if (!source) return;
+  Reg().sources.push_back(std::move(source));
+  Reg().cache.clear();
+}
+
+void Resources::ClearSources() {
+  Reg().sources.clear();
+  Reg().cache.clear();
+}
+
+void Resources::SetFolderEnabled(bool on) {
+  Reg().folderEnabled = on;
+  Reg().cache.clear();
+}
+
+bool Resources::FolderEnabled() { return Reg().folderEnabled; }
+
+bool Resources::ReadFile(std::string_view path, const std::vector<std::string>& extensions, std::string& bytes) {
+  const std::string p = Normalise(path);
+  if (!IsSafe(p)) return false;
+  std::string entry;
+  if (const ResourceSource* source = FindInSources(p, extensions, entry)) return source->ReadEntry(entry, bytes);
+  const std::string file = FindFile(p, extensions);
+  if (file.empty()) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  bytes = ss.str();
+  return !in.bad();
+}
+
+bool Resources::Exists(std::string_view path, const std::vector<std::string>& extensions) {
+  const std::string p = Normalise(path);
+  if (!IsSafe(p)) return false;
+  std::string entry;
+  return FindInSources(p, extensions, entry) || !FindFile(p, extensions).empty();
 }
 
 void Resources::RegisterTemplate(const std::string& path, Template::Builder builder) {
@@ -143,13 +195,19 @@ void Resources::RegisterAsset(const std::string& path, std::shared_ptr<Asset> as
 void Resources::RegisterLoaderFor(std::type_index type, Loader loader) { Reg().loaders[type] = std::move(loader); }
 
 std::vector<std::string> Resources::ListPaths(std::string_view folder) {
+  Registry& r = Reg();
   const std::string f = Normalise(folder);
   std::set<std::string> out;
   const std::string prefix = f.empty() ? "" : f + "/";
-  for (const auto& [path, asset] : Reg().registered) {
+  for (const auto& [path, asset] : r.registered) {
     if (path.rfind(prefix, 0) == 0) out.insert(path);
   }
-  if (IsSafe(f) || f.empty()) {
+  for (const auto& source : r.sources) {
+    for (const std::string& entry : source->Entries()) {
+      if (entry.rfind(prefix, 0) == 0) out.insert(fs::path(entry).replace_extension().generic_string());
+    }
+  }
+  if ((IsSafe(f) || f.empty()) && r.folderEnabled) {
     const fs::path dir = fs::path(Reg().root) / f;
     std::error_code ec;
     if (fs::is_directory(dir, ec)) {
@@ -207,6 +265,8 @@ void Resources::Reset() {
   r.registered.clear();
   r.cache.clear();
   r.loaders.clear();
+  r.sources.clear();
+  r.folderEnabled = true;
 }
 
 }  // namespace engine

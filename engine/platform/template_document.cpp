@@ -410,15 +410,13 @@ std::shared_ptr<Template> ParseTemplateDocument(std::string_view resourcePath, s
 std::shared_ptr<Template> LoadTemplateDocument(std::string_view resourcePath, const ComponentRegistry& registry,
                                                std::string& error) {
   error.clear();
-  const std::string file = Resources::FindFile(resourcePath, {".json"});
-  if (file.empty()) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = std::string(resourcePath) + ": cannot read " + file;
+  if (!Resources::Exists(resourcePath, {".json"})) return nullptr;
+  std::string text;
+  if (!Resources::ReadFile(resourcePath, {".json"}, text)) {
+    const std::string file = Resources::FindFile(resourcePath, {".json"});
+    error = std::string(resourcePath) + ": cannot read " + (file.empty() ? std::string("its bundle entry") : file);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
 
   // A document that names itself (directly or through others) would load forever.
   auto& stack = LoadingStack();
@@ -430,7 +428,7 @@ std::shared_ptr<Template> LoadTemplateDocument(std::string_view resourcePath, co
     }
   }
   stack.push_back(path);
-  auto templ = ParseTemplateDocument(resourcePath, text.str(), registry, error);
+  auto templ = ParseTemplateDocument(resourcePath, text, registry, error);
   stack.pop_back();
   return templ;
 }

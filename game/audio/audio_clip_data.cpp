@@ -194,11 +194,7 @@ std::shared_ptr<AudioClipData> AudioClipData::FromJson(std::string_view text, st
 }
 
 std::shared_ptr<AudioClipData> AudioClipData::LoadDocument(const std::string& resourcePath) {
-  const std::string file = engine::Resources::FindFile(resourcePath, {".json"});
-  if (file.empty()) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromJson(text.str(), resourcePath);
+  std::string text;
+  if (!engine::Resources::ReadFile(resourcePath, {".json"}, text)) return nullptr;
+  return FromJson(text, resourcePath);
 }

@@ -33,14 +33,11 @@ std::uint64_t GhostSession::LevelContentHash(int level) {
   std::uint64_t hash = Fnv1a64({});
   bool any = false;
   for (const std::string& path : {LevelConfig::LevelObjPath(level), LevelConfig::LevelResetObjPath(level)}) {
-    const std::string file = engine::Resources::FindFile(path, {".json"});
-    if (file.empty()) continue;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
+    std::string text;
+    if (!engine::Resources::ReadFile(path, {".json"}, text)) continue;
     // The path goes in too, so moving content between the two templates changes the hash.
     hash = Fnv1a64(path, hash);
-    hash = Fnv1a64(s.str(), hash);
+    hash = Fnv1a64(text, hash);
     any = true;
   }
   return any ? hash : 0;

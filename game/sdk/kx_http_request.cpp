@@ -21,6 +21,7 @@ struct Request {
   std::string url;
   std::string body;
   bool tooLarge = false;
+  KxHttpRequest::Limits limits;
   char errorText[CURL_ERROR_SIZE] = {};
   std::optional<HttpRequestCallBack> callback;
 };
@@ -50,7 +51,7 @@ CURLM* Multi() {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* r = static_cast<Request*>(user);
   const size_t n = size * count;
-  if (r->body.size() + n > S().limits.maxBodyBytes) {
+  if (r->body.size() + n > r->limits.maxBodyBytes) {
     r->tooLarge = true;
     return 0;  // libcurl ends the transfer with a write error
   }
@@ -89,8 +90,10 @@ void Finish(Request& r, bool ok, const std::string& error) {
   }
 }
 
-int Start(std::string_view url, const KxHttpRequest::Form* form, std::optional<HttpRequestCallBack> callback) {
+int Start(std::string_view url, const KxHttpRequest::Form* form, std::optional<HttpRequestCallBack> callback,
+          const KxHttpRequest::Limits& limits) {
   auto r = std::make_unique<Request>();
+  r->limits = limits;
   r->post = form != nullptr;
   r->url = std::string(url);
   r->callback = std::move(callback);
@@ -100,7 +103,7 @@ int Start(std::string_view url, const KxHttpRequest::Form* form, std::optional<H
     Finish(*r, false, "HTTP client unavailable");
     return 0;
   }
-  const auto& lim = S().limits;
+  const auto& lim = r->limits;
   curl_easy_setopt(easy, CURLOPT_URL, r->url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -134,11 +137,17 @@ int Start(std::string_view url, const KxHttpRequest::Form* form, std::optional<H
 
 int KxHttpRequest::GetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback) {
   KxUtils::showLog("GetRequest #url=" + std::string(url));
-  return Start(url, nullptr, std::move(callback));
+  return Start(url, nullptr, std::move(callback), S().limits);
+}
+
+int KxHttpRequest::GetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback,
+                              const Limits& limits) {
+  KxUtils::showLog("GetRequest #url=" + std::string(url));
+  return Start(url, nullptr, std::move(callback), limits);
 }
 
 int KxHttpRequest::PostRequest(std::string_view url, const Form& form, std::optional<HttpRequestCallBack> callback) {
-  return Start(url, &form, std::move(callback));
+  return Start(url, &form, std::move(callback), S().limits);
 }
 
 void KxHttpRequest::Poll() {
@@ -164,7 +173,7 @@ void KxHttpRequest::Poll() {
     curl_easy_cleanup(easy);
     std::string error;
     if (r->tooLarge) {
-      error = fmt::format("answer larger than {} bytes", s.limits.maxBodyBytes);
+      error = fmt::format("answer larger than {} bytes", r->limits.maxBodyBytes);
     } else if (result != CURLE_OK) {
       error = r->errorText[0] ? std::string(r->errorText) : std::string(curl_easy_strerror(result));
     } else if (status >= 400) {

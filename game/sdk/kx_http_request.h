@@ -40,6 +40,8 @@ class KxHttpRequest {
   /// Starts a GET; the request's id (0 when it could not even be started, which fails the
   /// callback at once).
   static int GetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback);
+  /// A GET with limits of its own (a download far larger than any service answer).
+  static int GetRequest(std::string_view url, std::optional<HttpRequestCallBack> callback, const Limits& limits);
   /// Starts a POST of the URL-encoded form; the id as above.
   static int PostRequest(std::string_view url, const Form& form, std::optional<HttpRequestCallBack> callback);
 

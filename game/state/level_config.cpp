@@ -40,7 +40,7 @@ engine::TemplatePtr LoadTemplate(const std::string& path) { return engine::Resou
 // A template document on disk, or one registered by code (tests, levels built in code);
 // asked without loading it, so a missing level logs nothing here.
 bool HasTemplate(const std::string& path) {
-  if (!engine::Resources::FindFile(path, {".json"}).empty()) return true;
+  if (engine::Resources::Exists(path, {".json"})) return true;
   const std::vector<std::string> listed = engine::Resources::ListPaths(path.substr(0, path.rfind('/')));
   return std::binary_search(listed.begin(), listed.end(), path);
 }
