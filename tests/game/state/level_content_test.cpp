@@ -167,12 +167,12 @@ TEST_F(LevelContentTest, AnUnplayableLevelIsRefusedWithOneErrorNamingEveryMissin
 }
 
 TEST_F(LevelContentTest, MissingTemplatesAndUnplayableContentShareTheOneError) {
-  engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(31), [](GameObject&) {});
-  config->levelBgObj.resize(3);  // level 31 wants entry 3
+  engine::Resources::RegisterTemplate(LevelConfig::LevelObjPath(81), [](GameObject&) {});
+  config->levelBgObj.resize(3);  // level 81 wants entry 3
   engine::ScopedLogCapture cap;
-  BuildLevel(31, &gameRoot->transform());
+  BuildLevel(81, &gameRoot->transform());
   EXPECT_TRUE(cap->Contains(
-      "LevelConfig: level 31 cannot be built: no obstacle template \"Prefabs/Level/ResetObj/LevelResetObj_031\"; "
+      "LevelConfig: level 81 cannot be built: no obstacle template \"Prefabs/Level/ResetObj/LevelResetObj_081\"; "
       "background entry 3 is missing (levelBgObj holds 3); no spawn point (a BikeSpawnPosition component); no finish "
       "(a Finish component); no ground (a TerrainShape with points, or a solid collider, on layer Ground)"))
       << cap->Lines().back().text;
