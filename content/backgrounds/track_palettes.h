@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "content/backgrounds/background_art.h"
 
 // The race tracks from 7 on bring their own background: the solo backgrounds repainted
@@ -29,7 +32,21 @@ Art MakeMoonDunesArt();
 Art MakeFrostDawnArt();
 Art MakeEmberCoastArt();
 
-/// Registers the four track backgrounds under the paths above.
+// The backgrounds of tracks 11-32, two tracks to each: a solo background repainted.
+struct TrackBackgroundEntry {
+  const char* path;
+  const char* themeName;
+  Art (*base)();
+  Palette palette;
+};
+
+/// Tracks 11-32's backgrounds, in track order (entry i serves tracks 11 + 2i and 12 + 2i).
+const std::vector<TrackBackgroundEntry>& LaterTrackBackgrounds();
+
+/// The background path race track `track` (11-32) names, "" outside that range.
+std::string LaterTrackBackgroundPath(int track);
+
+/// Registers every track background: the four above and LaterTrackBackgrounds().
 void RegisterTrackBackgrounds();
 
 }  // namespace content::bg

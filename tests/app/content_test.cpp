@@ -136,7 +136,8 @@ TEST_F(ContentAppTest, StartOptionsWithoutContentAreUsageErrorsThatTouchNoStore)
       {"--level 21", "rampline: --level 21: the game has no content for level 21 yet (levels with content: 1-"},
       {"--level 120", "rampline: --level 120: the game has no content for level 120 yet"},
       {"--level 902", "rampline: --level 902: the game has no sandbox level 902"},
-      {"--race 11", "rampline: --race 11: the game has no content for race track 11 yet (tracks with content: 1-10)"},
+      // Every race track has content, so past the last one the number itself is refused.
+      {"--race 33", "--race: 33 is out of range; give a whole number for a race track from 1 to 32"},
   };
   for (const Case& c : cases) {
     const RunResult run = Play(std::string(c.args) + " --seconds 2");

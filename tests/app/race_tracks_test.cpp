@@ -1,6 +1,8 @@
-// Each of the first ten race tracks ridden in the built game: a throttle-and-lean line
-// takes the player to the finish without a crash, and a player who waits at the start
-// sees all four AI riders finish on their own.
+// Every race track ridden in the built game: a throttle-and-lean line (the first ten) or
+// the track's proof (11 on) takes the player to the finish without a crash, and a player
+// who waits at the start sees all four AI riders finish on their own.
+#include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -65,5 +67,48 @@ TEST_P(EachTrack, TheLineFinishesAndTheAiFinishWhileThePlayerWaits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, EachTrack, ::testing::Range(1, 11));
+
+// Tracks 11-32 are harder than one fixed line: each is ridden on its own proof (the line the
+// reference rider found, with the seed it found it on), and again with the player waiting.
+class LaterTrack : public RaceTrackRide, public ::testing::WithParamInterface<int> {
+ protected:
+  // The proof's input lines and its seed, from resources/Proofs.
+  static std::string Proof(int track, int* seed) {
+    char name[32];
+    std::snprintf(name, sizeof name, "PVE_Level_%03d.line", track);
+    std::ifstream in(std::string(RAMPLINE_TEST_RESOURCES_DIR) + "/Proofs/" + name);
+    std::string line, script;
+    while (std::getline(in, line)) {
+      if (line.rfind("# seed ", 0) == 0) *seed = std::stoi(line.substr(7));
+      script += line + "\n";
+    }
+    return script;
+  }
+};
+
+TEST_P(LaterTrack, ItsProofFinishesWithEveryRiderAndTheAiFinishWhileThePlayerWaits) {
+  const int track = GetParam();
+  int seed = -1;
+  const std::string proof = Proof(track, &seed);
+  ASSERT_EQ(seed, 11) << "track " << track << ": the proof is ridden on the seed this test rides";
+  {
+    const RunResult run = Race(track, 75, proof);
+    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+    const auto built = Events("track_built");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["track"], track);
+    EXPECT_TRUE(Events("player_die").empty()) << "the proof rides clean";
+    EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
+    EXPECT_EQ(Events("race_panel").size(), 1u);
+  }
+  {
+    const RunResult run = Race(track, 75, "");
+    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+    EXPECT_EQ(Crossed(), kAi) << "the AI riders finish on their own";
+    EXPECT_TRUE(Events("race_panel").empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ElevenToThirtyTwo, LaterTrack, ::testing::Range(11, 33));
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include "game/camera/camera2d_new.h"
 #include "game/flow/game_root.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using engine::GameObject;
 
@@ -108,31 +113,46 @@ TEST_F(GameRootTest, RaceTrackIsDrawnFromTheFirstTenUntilBothWinsThenFromTheRest
 }
 
 TEST_F(GameRootTest, OnlyTracksWithContentAreDrawn) {
+  // A resources folder holding only tracks 1-10 stands for a build with no harder track yet.
+  const fs::path firstTen = fs::temp_directory_path() / ("rampline_first_ten_" + std::to_string(::getpid()));
+  fs::create_directories(firstTen / "Prefabs/PVE/Level");
+  for (int t = 1; t <= 10; ++t) {
+    const std::string file = "Prefabs/PVE/Level/PVE_Level_" + std::string(t < 10 ? "00" : "0") + std::to_string(t) + ".json";
+    fs::copy_file(fs::path(RAMPLINE_TEST_RESOURCES_DIR) / file, firstTen / file, fs::copy_options::overwrite_existing);
+  }
+  std::set<int> harder;
+  for (int t = 11; t <= 32; ++t) harder.insert(t);
   struct Case {
     const char* name;
-    std::vector<int> extra;  // tracks given content beside the documents of tracks 1-10
+    std::string root;
+    std::vector<int> extra;  // tracks given content beside the documents in `root`
     bool bothWins;
     std::set<int> drawn;
     bool fallback;  // the draw's own range has nothing, so any track with content is taken
   };
   const Case cases[] = {
-      {"first ten, all with content", {}, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
-      {"after both wins the harder track only", {12}, true, {12}, false},
-      {"after both wins, no harder track yet", {}, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
+      {"first ten, all with content", RAMPLINE_TEST_RESOURCES_DIR, {}, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
+      {"after both wins the harder tracks", RAMPLINE_TEST_RESOURCES_DIR, {}, true, harder, false},
+      {"after both wins one harder track only", firstTen.string(), {12}, true, {12}, false},
+      {"after both wins, no harder track yet", firstTen.string(), {}, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
   };
   for (const Case& c : cases) {
     engine::Resources::Reset();
-    engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
+    engine::Resources::SetRoot(c.root);
     RegisterContent();
     for (int t : c.extra) engine::Resources::RegisterTemplate(LevelConfig::PVELevelPath(t), [](engine::GameObject&) {});
     GlobalValuesManager::FirstWin = c.bothWins;
     GlobalValuesManager::SecondWin = c.bothWins;
     log->Clear();
     std::set<int> seen;
-    for (int i = 0; i < 400; ++i) seen.insert(GameRoot::DrawPVELevel());
+    for (int i = 0; i < 2000; ++i) seen.insert(GameRoot::DrawPVELevel());
     EXPECT_EQ(seen, c.drawn) << c.name;
     EXPECT_EQ(log->Contains("has content yet; drawing from the ones that do"), c.fallback) << c.name;
   }
+  engine::Resources::Reset();
+  engine::Resources::SetRoot(RAMPLINE_TEST_RESOURCES_DIR);
+  RegisterContent();
+  fs::remove_all(firstTen);
 }
 
 TEST_F(GameRootTest, RaceRootLogsItsDrawAndBuildsThatTrack) {
@@ -146,11 +166,11 @@ TEST_F(GameRootTest, RaceRootLogsItsDrawAndBuildsThatTrack) {
   for (int run = 0; run < 12; ++run) EnterGame(3);
   const std::vector<int> tracks = DrawnTracks();
   ASSERT_EQ(tracks.size(), 24u);
-  // Tracks 1-10 have content in the resources and no harder track is made yet, so the
-  // draws keep to the first ten, also once both wins are in, and every race is built.
-  for (int t : tracks) {
-    EXPECT_GE(t, 1);
-    EXPECT_LE(t, 10);
+  // With one early win the draws keep to the first ten; with both in, to tracks 11-32.
+  // Every race is built.
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    EXPECT_GE(tracks[i], i < 12 ? 1 : 11) << i;
+    EXPECT_LE(tracks[i], i < 12 ? 10 : 32) << i;
   }
   const std::string trace = TraceText();
   EXPECT_EQ(trace.find("track_failed"), std::string::npos) << trace;

@@ -68,7 +68,9 @@ TEST_F(Recipes, TheCheckedInDocumentsAreWhatTheirRecipesCompileTo) {
       EXPECT_EQ(ReadFile(it->path()), ReadFile(kSource / "resources" / rel))
           << rel << " differs from its recipe: run tools/levelgen/levelgen.py " << e.path().filename();
     }
-    EXPECT_EQ(files, 2) << "a level and its obstacle group";
+    // A level has its obstacle group beside it; a race track is one document.
+    const bool track = e.path().filename().string().rfind("PVE_Level_", 0) == 0;
+    EXPECT_EQ(files, track ? 1 : 2) << (track ? "a race track's document" : "a level and its obstacle group");
     fs::remove_all(dir / "out");
   }
   EXPECT_GT(recipes, 0);

@@ -1,11 +1,13 @@
-// The ten first race tracks as the catalogue builds them: the five riders' places, the AI
+// The race tracks as the catalogue builds them: the five riders' places, the AI
 // riders waiting at the start, checkpoints, camera triggers, a finish well beyond a solo
 // level's, and each track's background.
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 #include <string>
 
+#include "content/backgrounds/track_palettes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -41,7 +43,8 @@ TEST_F(RaceTrackDocumentTest, EveryTrackPlacesFiveRidersACourseAndItsBackground)
   // The catalogue's backgrounds of tracks 1-6, in its order.
   const char* catalogueThemes[] = {"Snow", "Sand", "Grass", "Volcanic", "Beach", "Race"};
   std::set<std::string> ownThemes;
-  for (int id = 1; id <= 10; ++id) {
+  std::map<std::string, int> laterThemes;  // theme -> tracks on it, for 11-32
+  for (int id = 1; id <= LevelConfig::PVE_COUNT; ++id) {
     SCOPED_TRACE(fmt::format("track {}", id));
     ASSERT_TRUE(LevelConfig::HasTrack(id));
     GameObject* track = config->InitPVELevelById(id, &gameRoot->transform());
@@ -79,11 +82,21 @@ TEST_F(RaceTrackDocumentTest, EveryTrackPlacesFiveRidersACourseAndItsBackground)
     } else {
       EXPECT_TRUE(own);
       for (const char* catalogue : catalogueThemes) EXPECT_NE(theme->themeName, catalogue);
-      EXPECT_TRUE(ownThemes.insert(theme->themeName).second) << theme->themeName << " is another track's";
+      if (id <= 10) {
+        EXPECT_TRUE(ownThemes.insert(theme->themeName).second) << theme->themeName << " is another track's";
+      } else {
+        // Tracks 11-32 share their backgrounds in neighbouring pairs: 11 and 12, 13 and 14, ...
+        const auto& entry = content::bg::LaterTrackBackgrounds()[static_cast<size_t>(id - 11) / 2];
+        EXPECT_EQ(theme->themeName, entry.themeName);
+        EXPECT_EQ(ownThemes.count(theme->themeName), 0u) << theme->themeName << " is one of tracks 7-10's";
+        ++laterThemes[theme->themeName];
+      }
     }
     Clear(track);
   }
-  EXPECT_FALSE(LevelConfig::HasTrack(11));
+  EXPECT_EQ(laterThemes.size(), 11u) << "eleven backgrounds for tracks 11-32";
+  for (const auto& [name, tracks] : laterThemes) EXPECT_EQ(tracks, 2) << name;
+  EXPECT_FALSE(LevelConfig::HasTrack(LevelConfig::PVE_COUNT + 1));
 }
 
 }  // namespace

@@ -60,10 +60,8 @@ TEST_F(LevelContentTest, ALevelExistsWhenItsTemplateIsAuthoredInsideTheCatalogue
     EXPECT_EQ(LevelConfig::HasLevel(c.level), c.exists) << c.level;
   }
   EXPECT_EQ(LevelConfig::LevelsWithContent(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
-  // The shipped tracks likewise: 1 to 10.
-  EXPECT_TRUE(LevelConfig::HasTrack(1));
-  EXPECT_TRUE(LevelConfig::HasTrack(10));
-  EXPECT_FALSE(LevelConfig::HasTrack(11));
+  // The shipped tracks: all 32.
+  for (int t = 1; t <= LevelConfig::PVE_COUNT; ++t) EXPECT_TRUE(LevelConfig::HasTrack(t)) << t;
   EXPECT_FALSE(LevelConfig::HasTrack(0));
   EXPECT_FALSE(LevelConfig::HasTrack(33));
 
