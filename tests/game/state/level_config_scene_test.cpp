@@ -167,8 +167,8 @@ TEST_F(LevelBuildTest, RaceTracksGetTheirBackgroundOnlyUpToTrackSix) {
 TEST_F(LevelBuildTest, AMissingTrackOrRaceRootCreatesNothing) {
   const int before = CountObjects();
   engine::ScopedLogCapture cap;
-  EXPECT_EQ(config->InitPVELevelById(32, &gameRoot->transform()), nullptr);
-  EXPECT_TRUE(cap->Contains("track 32 cannot be built: no track template \"Prefabs/PVE/Level/PVE_Level_032\""));
+  EXPECT_EQ(config->InitPVELevelById(33, &gameRoot->transform()), nullptr);
+  EXPECT_TRUE(cap->Contains("track 33 cannot be built: no track template \"Prefabs/PVE/Level/PVE_Level_033\""));
   EXPECT_EQ(config->InitPVELevelById(0, &gameRoot->transform()), nullptr);
   EXPECT_TRUE(cap->Contains("track 0 cannot be built"));
 
