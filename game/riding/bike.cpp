@@ -161,6 +161,16 @@ bool Bike::IsFrontTouchingGround() const {
 
 bool Bike::IsTouchingGround() const { return IsBackTouchingGround() || IsFrontTouchingGround(); }
 
+bool Bike::IsFrameTouchingGround() const {
+  for (const auto* list : {&BikeBodyDefaultColliders, &BikeBodySuspensionMaxedColliders}) {
+    for (const auto& ref : *list) {
+      const engine::Collider2D* c = ref.Get();
+      if (c && c->enabled() && c->IsTouchingLayers(GroundLayers.value)) return true;
+    }
+  }
+  return false;
+}
+
 float Bike::Velocity() const {
   const engine::Rigidbody2D* body = BikeBody.Get();
   return body ? glm::length(body->velocity()) : 0.0f;
@@ -552,7 +562,12 @@ void Bike::LeanTorque() {
   const bool grounded = IsTouchingGround();
   frame->SetAngularDrag(torque == 0.0f && !grounded ? Config->BikeAngularDragInAir : Config->BikeAngularDrag);
 
-  if (RollOverProtection && torque <= 0.0f && !IsFrontTouchingGround() && backTouching) RollOverProtect(torque);
+  // A wheelie is the back wheel down with the front wheel and the frame clear. A bike lying on
+  // its back also rests on its back wheel; protecting it there held it propped up and pushed
+  // it along "down" in its own axes, which past 90 degrees is forwards, so a dead bike sped up.
+  if (RollOverProtection && torque <= 0.0f && !IsFrontTouchingGround() && backTouching && !IsFrameTouchingGround()) {
+    RollOverProtect(torque);
+  }
 
   if (torque != 0.0f) {
     if (std::fabs(torque) > 0.001f) frame->AddTorque(torque);

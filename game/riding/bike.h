@@ -100,6 +100,8 @@ class Bike : public engine::Component, public EngineSoundSource {
   bool IsTouchingGround() const;
   bool IsBackTouchingGround() const;
   bool IsFrontTouchingGround() const;
+  // Any of the frame's own colliders on the ground (the bike is down, not on its wheels).
+  bool IsFrameTouchingGround() const;
   // The frame's speed, m/s.
   float Velocity() const;
   // The frame's z angle in -180 .. 180.
