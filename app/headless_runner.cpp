@@ -5,7 +5,6 @@
 #include "engine/platform/input_script_player.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_service.h"
-#include "game/bundles/ab_mgr.h"
 #include "game/flow/level_notice.h"
 #include "game/ghosts/ghost_session.h"
 #include "game/sdk/kx_http_request.h"
@@ -60,10 +59,11 @@ int RunHeadless(engine::Runtime& rt, const AppOptions& options) {
       break;
     }
     if (window) window->PumpEvents(rt);
-    // The game's clock is virtual here, the network's is not: while bundles are on their way
-    // the clock waits for them (the client's own timeouts bound the wait), so a run plays
-    // the same whatever the connection's speed.
-    while (ABMgr::DownloadsInFlight() > 0 && KxHttpRequest::inFlight() > 0) {
+    // The game's clock is virtual here, the network's is not: while a request (bundles, the
+    // services' reports) is on its way the clock waits for it (the client's own timeouts
+    // bound the wait), so a run plays the same whatever the connection's speed or the load
+    // of the machine.
+    while (KxHttpRequest::inFlight() > 0) {
       KxHttpRequest::Poll();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
