@@ -42,35 +42,42 @@ constexpr const char* kLine =
 const std::set<std::string> kAll{"Player", "EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
 const std::set<std::string> kAi{"EnemyBlue", "EnemyPurple", "EnemyYellow", "EnemyWhite"};
 
-// One test a track, so the races run side by side and a slow build (the sanitizers) gives
-// each track its own time limit.
-class EachTrack : public RaceTrackRide, public ::testing::WithParamInterface<int> {};
-
-TEST_P(EachTrack, TheLineFinishesAndTheAiFinishWhileThePlayerWaits) {
-  const int track = GetParam();
-  {
-    const RunResult run = Race(track, 75, kLine);
-    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
-    const auto built = Events("track_built");
-    ASSERT_EQ(built.size(), 1u);
-    EXPECT_EQ(built[0]["track"], track);
-    EXPECT_TRUE(Events("player_die").empty()) << "the line rides clean";
-    EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
-    EXPECT_EQ(Events("race_panel").size(), 1u);
-  }
-  {
+// The track ridden on `line` (every rider crosses, the player cleanly, and the results
+// open), then again with the player waiting at the start (the AI riders finish alone).
+class RaceTrackRun : public RaceTrackRide {
+ protected:
+  void RideAndWait(int track, const std::string& line) {
+    {
+      const RunResult run = Race(track, 75, line);
+      ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
+      const auto built = Events("track_built");
+      ASSERT_EQ(built.size(), 1u);
+      EXPECT_EQ(built[0]["track"], track);
+      EXPECT_TRUE(Events("player_die").empty()) << "the line rides clean";
+      EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
+      EXPECT_EQ(Events("race_panel").size(), 1u);
+    }
     const RunResult run = Race(track, 75, "");
     ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
     EXPECT_EQ(Crossed(), kAi) << "the AI riders finish on their own";
     EXPECT_TRUE(Events("race_panel").empty());
   }
+};
+
+// One test a track, so the races run side by side and a slow build (the sanitizers) gives
+// each track its own time limit.
+class EachTrack : public RaceTrackRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachTrack, TheLineFinishesAndTheAiFinishWhileThePlayerWaits) {
+  const int track = GetParam();
+  RideAndWait(track, kLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTen, EachTrack, ::testing::Range(1, 11));
 
 // Tracks 11-32 are harder than one fixed line: each is ridden on its own proof (the line the
 // reference rider found, with the seed it found it on), and again with the player waiting.
-class LaterTrack : public RaceTrackRide, public ::testing::WithParamInterface<int> {
+class LaterTrack : public RaceTrackRun, public ::testing::WithParamInterface<int> {
  protected:
   // The proof's input lines and its seed, from resources/Proofs.
   static std::string Proof(int track, int* seed) {
@@ -91,22 +98,7 @@ TEST_P(LaterTrack, ItsProofFinishesWithEveryRiderAndTheAiFinishWhileThePlayerWai
   int seed = -1;
   const std::string proof = Proof(track, &seed);
   ASSERT_EQ(seed, 11) << "track " << track << ": the proof is ridden on the seed this test rides";
-  {
-    const RunResult run = Race(track, 75, proof);
-    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
-    const auto built = Events("track_built");
-    ASSERT_EQ(built.size(), 1u);
-    EXPECT_EQ(built[0]["track"], track);
-    EXPECT_TRUE(Events("player_die").empty()) << "the proof rides clean";
-    EXPECT_EQ(Crossed(), kAll) << "the player and all four AI riders reach the line";
-    EXPECT_EQ(Events("race_panel").size(), 1u);
-  }
-  {
-    const RunResult run = Race(track, 75, "");
-    ASSERT_EQ(run.exitCode, 0) << run.output << RunLog();
-    EXPECT_EQ(Crossed(), kAi) << "the AI riders finish on their own";
-    EXPECT_TRUE(Events("race_panel").empty());
-  }
+  RideAndWait(track, proof);
 }
 
 INSTANTIATE_TEST_SUITE_P(ElevenToThirtyTwo, LaterTrack, ::testing::Range(11, 33));
