@@ -32,6 +32,8 @@ class ReadOnlySaveRun : public BinaryTest {
     const pid_t pid = fork();
     if (pid == 0) {
       if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(99);
+      // A build kept under a private folder (a 0700 temporary one) cannot be run by nobody.
+      if (access(exe.c_str(), X_OK) != 0) _exit(98);
       _exit(Run(args).exitCode);
     }
     int status = 0;
@@ -60,6 +62,7 @@ TEST_F(ReadOnlySaveRun, ShowsTheSavedProgressAndNeverClaimsToHaveSavedIt) {
   const RunResult run = RunAsPlayer("--headless --seconds 1 --print-prefs --prefs " + file + " --log " +
                                     Path("run.log") + " --set-pref SoundOn=0");
   ASSERT_NE(run.exitCode, 99) << "could not give up root";
+  if (run.exitCode == 98) GTEST_SKIP() << "an unprivileged player cannot reach the build at " << exe;
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const auto prefs = PrintedPrefs(run.output);
   EXPECT_EQ(prefs.count("Coin") ? prefs.at("Coin") : "", "1500") << run.output;
